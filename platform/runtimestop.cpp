@@ -1,0 +1,25 @@
+#include "platform/runtimestop.h"
+
+#include <unistd.h>
+
+#include "platform/files.h"
+#include "platform/process.h"
+
+void runtimeStop(RuntimeStop stop, const char* location)
+{
+    char line[256];
+    size_t count = 0;
+    auto put = [&](const char* text) {
+        while (*text && count < sizeof line)
+            line[count++] = *text++;
+    };
+    const char number[] = {static_cast<char>('0' + stop / 100), static_cast<char>('0' + stop / 10 % 10),
+                           static_cast<char>('0' + stop % 10), '\0'};
+    put("Runtime error ");
+    put(number);
+    put(" at ");
+    put(location);
+    put(".\r\n");
+    writeAll(STDOUT_FILENO, line, count);
+    exitProcess(stop);
+}

@@ -1,0 +1,47 @@
+// Run-time stops: the guards of the limits that the jury's files must keep.
+// A failed guard writes "Runtime error NNN at LOCATION." and CR LF straight to
+// standard output and ends the process with NNN, outside any verdict.
+#pragma once
+
+#include <cstdint>
+#include <limits>
+
+enum RuntimeStop : uint8_t {
+    RangeStop = 201,    // a value outside the bounds of its target
+    OverflowStop = 215, // a 32-bit sum or product outside the signed range
+};
+
+[[noreturn]] void runtimeStop(RuntimeStop stop, const char* location);
+
+// value, once it is known to lie within first to last.
+inline int32_t checkedIndex(int32_t value, int32_t first, int32_t last, const char* location)
+{
+    if (value < first || value > last)
+        runtimeStop(RangeStop, location);
+    return value;
+}
+
+// value stored into a narrower integer type.
+template <class Narrow>
+Narrow checkedStore(int32_t value, const char* location)
+{
+    return static_cast<Narrow>(checkedIndex(value, std::numeric_limits<Narrow>::min(),
+                                            std::numeric_limits<Narrow>::max(), location));
+}
+
+inline int32_t checkedResult(int64_t exact, const char* location)
+{
+    if (exact < INT32_MIN || exact > INT32_MAX)
+        runtimeStop(OverflowStop, location);
+    return static_cast<int32_t>(exact);
+}
+
+inline int32_t checkedAdd(int32_t a, int32_t b, const char* location)
+{
+    return checkedResult(int64_t{a} + b, location);
+}
+
+inline int32_t checkedMultiply(int32_t a, int32_t b, const char* location)
+{
+    return checkedResult(int64_t{a} * b, location);
+}
