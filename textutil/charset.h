@@ -1,0 +1,29 @@
+// CharSet: a set of byte values 0 to 255, built at compile time.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <initializer_list>
+
+struct CharSet {
+    uint64_t words[4] = {};
+
+    constexpr bool has(uint8_t byte) const { return (words[byte >> 6] >> (byte & 63)) & 1; }
+    constexpr void add(uint8_t byte) { words[byte >> 6] |= uint64_t{1} << (byte & 63); }
+};
+
+constexpr CharSet charSetOf(std::initializer_list<uint8_t> members)
+{
+    CharSet set;
+    for (uint8_t byte : members)
+        set.add(byte);
+    return set;
+}
+
+// The length of the longest prefix of bytes[0..count) whose bytes are all in set.
+size_t spanOf(const CharSet& set, const uint8_t* bytes, size_t count);
+
+// Tab, line feed, carriage return and space: the blanks between tokens.
+inline constexpr CharSet BlankChars = charSetOf({9, 10, 13, 32});
+inline constexpr CharSet LineEndChars = charSetOf({10, 13});
+inline constexpr CharSet NoChars = {};

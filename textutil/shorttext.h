@@ -1,0 +1,110 @@
+// ShortText: the one text type of the checker, 0 to 255 bytes with its length.
+// Every join keeps the first 255 bytes of its result and drops the rest.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct ShortText {
+    static constexpr int capacity = 255;
+
+    uint8_t length = 0;
+    char bytes[capacity] = {};
+
+    constexpr std::string_view view() const { return {bytes, length}; }
+    constexpr bool empty() const { return length == 0; }
+};
+
+constexpr void appendByte(ShortText& text, char byte)
+{
+    if (text.length < ShortText::capacity)
+        text.bytes[text.length++] = byte;
+}
+
+constexpr void appendBytes(ShortText& text, std::string_view bytes)
+{
+    for (char byte : bytes)
+        appendByte(text, byte);
+}
+
+constexpr ShortText operator+(ShortText head, const ShortText& tail)
+{
+    appendBytes(head, tail.view());
+    return head;
+}
+
+constexpr bool operator==(const ShortText& a, const ShortText& b)
+{
+    return a.view() == b.view();
+}
+
+// The first 255 bytes of a C string or other byte run.
+constexpr ShortText shortTextOf(std::string_view bytes)
+{
+    ShortText text;
+    appendBytes(text, bytes);
+    return text;
+}
+
+// The bytes from position first to last, counted from 1 and inclusive.
+constexpr ShortText slice(const ShortText& text, int first, int last)
+{
+    ShortText piece;
+    for (int i = first; i <= last; i++)
+        appendByte(piece, text.bytes[i - 1]);
+    return piece;
+}
+
+namespace cp866 {
+
+// Not constexpr: reaching it while a literal is converted stops the compile.
+inline void invalidLiteral(const char*) {}
+
+// Literals are written in UTF-8; guard against a compiler that encodes
+// ordinary string literals some other way.
+static_assert(sizeof("Ж") == 3 && static_cast<unsigned char>("Ж"[0]) == 0xD0 &&
+                  static_cast<unsigned char>("Ж"[1]) == 0x96,
+              "string literals must be encoded in UTF-8");
+
+// Code page 866 byte of a Unicode code point in the Russian alphabet.
+consteval uint8_t fromCodePoint(uint32_t point)
+{
+    if (point < 0x80)
+        return static_cast<uint8_t>(point);
+    if (point >= 0x410 && point <= 0x43F) // А..Я, а..п
+        return static_cast<uint8_t>(0x80 + (point - 0x410));
+    if (point >= 0x440 && point <= 0x44F) // р..я
+        return static_cast<uint8_t>(0xE0 + (point - 0x440));
+    if (point == 0x401) // Ё
+        return 0xF0;
+    if (point == 0x451) // ё
+        return 0xF1;
+    invalidLiteral("character has no code page 866 form");
+    return 0;
+}
+
+} // namespace cp866
+
+// A UTF-8 literal as code page 866 bytes, converted at compile time:
+// "ОШИБКА"_cp is six bytes 8E 98 88 81 8A 80.
+consteval ShortText operator""_cp(const char* utf8, std::size_t size)
+{
+    ShortText text;
+    for (std::size_t i = 0; i < size;) {
+        auto lead = static_cast<unsigned char>(utf8[i]);
+        uint32_t point = lead;
+        if (lead >= 0x80) {
+            if ((lead & 0xE0) != 0xC0 || i + 1 >= size)
+                cp866::invalidLiteral("only one- and two-byte UTF-8 sequences are expected");
+            point = ((lead & 0x1Fu) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3Fu);
+            i += 2;
+        } else {
+            i += 1;
+        }
+        if (text.length == ShortText::capacity)
+            cp866::invalidLiteral("literal longer than 255 bytes");
+        appendByte(text, static_cast<char>(cp866::fromCodePoint(point)));
+    }
+    return text;
+}
