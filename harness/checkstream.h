@@ -1,0 +1,51 @@
+// CheckStream: one of the three files a check reads, as single-byte
+// characters with one character of lookahead. Every problem with its file
+// ends the run through report: on the contestant's output the caller's
+// verdict stands; on the input and answer files it is a failure naming the file.
+#pragma once
+
+#include <cstdint>
+
+#include "harness/verdict.h"
+#include "platform/files.h"
+#include "textutil/charset.h"
+#include "textutil/shorttext.h"
+
+// Held in the lookahead once a stream has no more characters.
+inline constexpr uint8_t EndMarker = 26;
+
+enum class StreamRole : uint8_t { Input = 0, Output = 1, Answer = 2 };
+
+// A plain record: open and close stand for its constructor and destructor,
+// so the three globals need no start-up code and begin zeroed (not open).
+struct CheckStream {
+    ShortText fileName; // for messages; the file itself is opened by its whole name
+    StreamRole role;
+    uint8_t lookahead;
+    TextReader textFile;
+    bool isOpen;
+
+    void open(const char* name, StreamRole streamRole);
+    void close();
+    [[noreturn]] void report(Verdict verdict, const ShortText& message) const;
+
+    void setEnd(bool flag) { lookahead = flag ? EndMarker : ' '; }
+    bool atEnd() const { return lookahead == EndMarker; }
+    uint8_t guardEnd() const;
+    uint8_t takeChar();
+    void skipChars(const CharSet& set);
+    bool endAfterBlanks();
+
+    // Token reading.
+    void skipLine();
+    ShortText readToken(const CharSet& skipSet, const CharSet& stopSet);
+    ShortText readLine();
+    int32_t readNumber();
+};
+
+extern CheckStream inputStream;
+extern CheckStream outputStream;
+extern CheckStream answerStream;
+
+// The file's size in bytes; a file that does not open as bytes fails the check.
+int32_t fileSizeOf(const char* name);

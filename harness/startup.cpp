@@ -1,0 +1,37 @@
+#include "harness/startup.h"
+
+#include "harness/checkstream.h"
+#include "harness/conclusion.h"
+#include "platform/process.h"
+
+ShortText usageLine;
+
+namespace {
+
+// The part of a path after its last backslash; a path without one is whole.
+ShortText bareProgramName(ShortText path)
+{
+    for (int i = path.length; i >= 1; i--)
+        if (path.bytes[i - 1] == '\\')
+            return slice(path, i + 1, path.length);
+    return path;
+}
+
+} // namespace
+
+void startCheck()
+{
+    int count = argumentCount();
+    if (count != 3 && count != 4) {
+        usageLine = bareProgramName(shortTextOf(argumentText(0))) +
+                    " <input file> <output file> <answer file> [<result file>]"_cp;
+        concludeCheck(Verdict::Failure,
+                      "Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp + usageLine);
+    }
+    resultFilePath = count == 4 ? argumentText(4) : "";
+    resultFileName = shortTextOf(resultFilePath);
+
+    inputStream.open(argumentText(1), StreamRole::Input);
+    outputStream.open(argumentText(2), StreamRole::Output);
+    answerStream.open(argumentText(3), StreamRole::Answer);
+}

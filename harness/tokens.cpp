@@ -1,0 +1,52 @@
+// Token reading: lines, tokens between a skip set and a stop set, and
+// integers. Every fault goes through report, so it is the contestant's
+// presentation error on the output file and a failure on the jury's files.
+#include "harness/checkstream.h"
+#include "textutil/parseinteger.h"
+
+// One line end is CR LF, a lone CR or a lone LF; LF CR is two line ends.
+void CheckStream::skipLine()
+{
+    while (!atEnd() && lookahead != '\n' && lookahead != '\r')
+        takeChar();
+    if (!atEnd() && lookahead == '\r')
+        takeChar();
+    if (!atEnd() && lookahead == '\n')
+        takeChar();
+}
+
+// The stop character, or the end, stays in the lookahead. A token of 255
+// characters is whole; a 256th character fails before it is taken.
+ShortText CheckStream::readToken(const CharSet& skipSet, const CharSet& stopSet)
+{
+    skipChars(skipSet);
+    ShortText text;
+    while (!atEnd() && !stopSet.has(lookahead)) {
+        if (text.length == ShortText::capacity)
+            report(Verdict::PresentationError, "Слишком длинная строка во входном файле"_cp);
+        text.bytes[text.length++] = static_cast<char>(takeChar());
+    }
+    return text;
+}
+
+// Without its line end; at the end of the stream, empty text on every call.
+ShortText CheckStream::readLine()
+{
+    ShortText line = readToken(NoChars, LineEndChars);
+    skipLine();
+    return line;
+}
+
+// A token runs to the next blank whatever it holds, so "1,2" or "12abc" is
+// one token, and not a number.
+int32_t CheckStream::readNumber()
+{
+    skipChars(BlankChars);
+    if (atEnd())
+        report(Verdict::PresentationError, "Неожиданный конец файла, ожидалось целое число"_cp);
+    ShortText token = readToken(NoChars, BlankChars);
+    ParsedInteger number = parseInteger(token);
+    if (number.errorPosition != 0)
+        report(Verdict::PresentationError, "Вместо \""_cp + token + "\" ожидалось целое число"_cp);
+    return number.value;
+}
