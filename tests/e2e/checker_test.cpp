@@ -1,0 +1,257 @@
+// The whole check on small tests: each row an input, an output and an answer
+// file with the exit code and the exact console report expected.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run.h"
+
+namespace {
+
+const std::string checker = CHECKER_BINARY;
+
+struct CheckCase {
+    const char* name;
+    std::string input; // code page 866
+    std::string output;
+    std::string answer;
+    int exitCode;
+    std::string report; // standard output; {in} and {ans} stand for the file names
+};
+
+std::string ok(const std::string& comment = "")
+{
+    return "ok " + comment + " \r\n";
+}
+std::string wrongAnswer(const ShortText& comment)
+{
+    return bytes("WA Неверный ответ "_cp) + bytes(comment) + " \r\n";
+}
+std::string presentationError(const ShortText& comment)
+{
+    return bytes("PE Неверный формат вывода "_cp) + bytes(comment) + " \r\n";
+}
+std::string failure(const ShortText& comment, const std::string& file = "")
+{
+    return bytes("ОШИБКА "_cp) + bytes(comment) + (file.empty() ? "" : " (" + file + ")") + " \r\n";
+}
+std::string better(const std::string& totals)
+{
+    return ok(bytes("Решение лучше чем у жюри: "_cp) + totals);
+}
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at; (at = text.find(from)) != std::string::npos;)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+void check(const CheckCase& c)
+{
+    SCOPED_TRACE(c.name);
+    Scratch files;
+    std::string in = files.write("input.txt", c.input);
+    std::string ans = files.write("answer.txt", c.answer);
+    RunResult run = runProgram(checker, {"checker", in, files.write("output.txt", c.output), ans});
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.out, replaceAll(replaceAll(c.report, "{in}", in), "{ans}", ans));
+}
+
+// One singer enters from the left and leaves to the right.
+const std::string oneSinger = bytes("1 1\n+ 1 Л Д\n- 1 П\n"_cp);
+const std::string unexpectedEnd = bytes("Неожиданный конец файла, ожидалось целое число"_cp);
+const std::string badPerformer = failure("Неверный номер артиста в тесте"_cp);
+
+const CheckCase verdictCases[] = {
+    {"a plan that uses the jury's total", oneSinger, "1 0\n1\n", "1", 0, ok()},
+    {"a plan better than the jury's", oneSinger, "1 0 1", "2", 0, better(bytes("1 м/ф вместо 2"_cp))},
+    {"better, then extra text", oneSinger, "1 0 1 x", "2", 2,
+     presentationError("Лишняя информация в выходном файле"_cp)},
+    {"blanks and a byte 26 after the last value", oneSinger, "1 0 1 \r\n\t\x1A junk", "1", 0, ok()},
+    {"a form feed after the last value", oneSinger, "1 0 1 \f", "1", 2,
+     presentationError("Лишняя информация в выходном файле"_cp)},
+    {"too many microphones, refused before the missing values", oneSinger, "3 2", "4", 1,
+     wrongAnswer("Не оптимально - 5 м/ф вместо 4"_cp)},
+    {"too many microphones, refused before a malformed value", oneSinger, "3 2 abc", "4", 1,
+     wrongAnswer("Не оптимально - 5 м/ф вместо 4"_cp)},
+    {"extra text is not looked at after a wrong answer", oneSinger, "1 0 0 junk", "1", 1,
+     wrongAnswer("Поющий исполнитель вышел без м/ф"_cp)},
+    {"no starting counts", oneSinger, " \r\n", "1", 2, presentationError(shortTextOf(unexpectedEnd))},
+    {"only one starting count", oneSinger, "1", "1", 2, presentationError(shortTextOf(unexpectedEnd))},
+    {"a missing entrance value", oneSinger, "1 0", "1", 2, presentationError(shortTextOf(unexpectedEnd))},
+    {"a starting count that is not an integer", oneSinger, "1.0 0 1", "1", 2,
+     presentationError("Вместо \"1.0\" ожидалось целое число"_cp)},
+    {"a starting count of 256 characters", oneSinger, std::string(256, '1'), "1", 2,
+     presentationError("Слишком длинная строка во входном файле"_cp)},
+    {"an empty answer file", oneSinger, "1 0 1", "", 5, failure(shortTextOf(unexpectedEnd), "{ans}")},
+    {"a malformed answer file", oneSinger, "1 0 1", "one", 5,
+     failure("Вместо \"one\" ожидалось целое число"_cp, "{ans}")},
+    {"an entrance value of 2, before the singer test", oneSinger, "1 0 2", "1", 2,
+     presentationError("Встретилось число, отличное от 0 и 1: 2"_cp)},
+    {"an entrance value of -1", oneSinger, "1 0 -1", "1", 2,
+     presentationError("Встретилось число, отличное от 0 и 1: -1"_cp)},
+    {"a singer without a microphone", oneSinger, "1 0 0", "1", 1,
+     wrongAnswer("Поющий исполнитель вышел без м/ф"_cp)},
+    {"a left wing short", oneSinger, "0 1 1", "1", 1, wrongAnswer("Слева недостаток м/ф в момент 1"_cp)},
+    {"both wings negative: the left one is tested first", oneSinger, "-1 -1 1", "1", 1,
+     wrongAnswer("Слева недостаток м/ф в момент 1"_cp)},
+    {"moments count exits: a right wing short at moment 3", bytes("0 2\n+ 1 П Н\n- 1 Л\n+ 2 П Д\n- 2 П"_cp),
+     "0 1 1 1", "1", 1, wrongAnswer("Справа недостаток м/ф в момент 3"_cp)},
+    {"a microphone carried from the left wing to the right", bytes("0 2\n+ 1 Л Д\n- 1 П\n+ 2 П Д\n- 2 Л"_cp),
+     "1 0 1 1", "1", 0, ok()},
+    {"a non-singer may take a microphone or not", bytes("0 2\n+ 1 Л Н\n- 1 Л\n+ 2 Л Н\n- 2 Л"_cp), "1 0 1 0",
+     "1", 0, ok()},
+    {"a wing left at 0 passes; the next taking there fails", bytes("0 2\n+ 1 Л Д\n+ 2 Л Д\n- 1 Л\n- 2 Л"_cp),
+     "1 0 1 1", "1", 1, wrongAnswer("Слева недостаток м/ф в момент 2"_cp)},
+    {"an exit puts one back before the next entrance", bytes("0 2\n+ 1 Л Д\n- 1 Л\n+ 2 Л Д\n- 2 Л"_cp),
+     "1 0 1 1", "1", 0, ok()},
+    {"a microphone still held is missing from the final sum", bytes("0 1\n+ 1 Л Н\n+ 2 П Н"_cp), "1 0 1 0",
+     "1", 0, better(bytes("0 м/ф вместо 1"_cp))},
+    {"two exits after one entrance bring two microphones", bytes("0 2\n+ 1 Л Н\n- 1 Л\n- 1 Л\n- 7 П"_cp),
+     "1 0 1", "1", 0, ok()},
+    {"no entrance: the wings are never tested", "5 0", "-3 0", "0", 0, better("-3" + bytes(" м/ф вместо 0"_cp))},
+    {"a negative pair count reads no event line", "5 -2\n+ junk", "0 0", "0", 0, ok()},
+};
+
+const CheckCase inputCases[] = {
+    {"several spaces around and between fields", bytes("1 1\n   +   1   Л   Д  \n -  1  П \n"_cp), "1 0 1",
+     "1", 0, ok()},
+    {"CR LF, lone CR and lone LF line ends", bytes("1 2\r\n+ 1 Л Д\r- 1 Л\n+ 2 Л Д\r\n- 2 Л"_cp), "1 0 1 1",
+     "1", 0, ok()},
+    {"the first event line on the number's line", bytes("1 1 + 1 Л Д\n- 1 Л"_cp), "1 0 1", "1", 0, ok()},
+    {"blanks and a tab before the first event line", bytes("1 1\n\n \t+ 1 Л Д\n- 1 Л"_cp), "1 0 1", "1", 0,
+     ok()},
+    {"a tab does not separate fields", bytes("1 1\n+\t7 Л Д\n- 7 Л"_cp), "1 0", "1", 5, badPerformer},
+    {"a leading tab on a later line makes an exit", bytes("1 2\n+ 1 Л Д\n\t+ 2 Л Д\n- 1 Л\n- 2 Л"_cp), "1 0 1",
+     "1", 0, ok()},
+    {"an exit line may stop after field 3: the right wing", bytes("1 2\n+ 1 Л Д\n- 1\n+ 2 П Д\n- 2 П"_cp),
+     "1 0 1 1", "1", 0, ok()},
+    {"a missing fourth field: not a singer", bytes("1 1\n+ 1 Л\n- 1 Л"_cp), "1 0 0", "1", 0, ok()},
+    {"a fifth field is ignored", bytes("1 1\n+ 1 Л Д Д\n- 1 Л ignored"_cp), "1 0 0", "1", 1,
+     wrongAnswer("Поющий исполнитель вышел без м/ф"_cp)},
+    {"a lower-case л is the right wing", bytes("1 1\n+ 1 л Д\n- 1 Л"_cp), "1 0 1", "1", 1,
+     wrongAnswer("Справа недостаток м/ф в момент 1"_cp)},
+    {"a UTF-8 Л is the right wing", "1 1\n+ 1 \xD0\x9B \x84\n- 1 \x8B", "1 0 1", "1", 1,
+     wrongAnswer("Справа недостаток м/ф в момент 1"_cp)},
+    {"a longer word is not Д", bytes("1 1\n+ 1 Л Да\n- 1 Л"_cp), "1 0 0", "1", 0, ok()},
+    {"a plus sign with more is an exit", bytes("1 1\n++ 1 Л Д\n- 1 Л"_cp), "1 0", "1", 0, ok()},
+    {"a hexadecimal performer number", bytes("1 1\n+ $A Л Д\n- 10 Л"_cp), "1 0 1", "1", 0, ok()},
+    {"a performer number with a letter", bytes("1 1\n+ 4x Л Д"_cp), "1 0 1", "1", 5, badPerformer},
+    {"a missing performer number", bytes("1 1\n+\n- 1 Л"_cp), "1 0 1", "1", 5, badPerformer},
+    {"an empty line between event lines", bytes("1 1\n+ 1 Л Д\n\n- 1 Л"_cp), "1 0 1", "1", 5, badPerformer},
+    {"fewer event lines than the pair count", bytes("1 2\n+ 1 Л Д\n- 1 Л"_cp), "1 0 1", "1", 5, badPerformer},
+    {"an event line of 256 characters", "1 1\n+ 1 " + std::string(252, 'x') + "\n- 1 L", "1 0 1", "1", 5,
+     failure("Слишком длинная строка во входном файле"_cp, "{in}")},
+    {"an event line of 255 characters", "1 1\n+ 1 " + std::string(251, 'x') + "\n- 1 L", "1 0 1", "1", 1,
+     wrongAnswer("Справа недостаток м/ф в момент 1"_cp)},
+    {"an empty input file", "", "1 0 1", "1", 5, failure(shortTextOf(unexpectedEnd), "{in}")},
+    {"a malformed pair count", "1 2x", "1 0 1", "1", 5, failure("Вместо \"2x\" ожидалось целое число"_cp, "{in}")},
+};
+
+TEST(CheckerTest, Verdicts)
+{
+    for (const CheckCase& c : verdictCases)
+        check(c);
+}
+
+TEST(CheckerTest, InputFile)
+{
+    for (const CheckCase& c : inputCases)
+        check(c);
+}
+
+// Counts are exact: values at the 32-bit edges neither wrap nor stop the run.
+TEST(CheckerTest, CountsAtThe32BitEdges)
+{
+    const CheckCase cases[] = {
+        {"a starting sum above 32 bits", oneSinger, "2147483647 1", "2147483647", 1,
+         wrongAnswer("Не оптимально - 2147483648 м/ф вместо 2147483647"_cp)},
+        {"a taking from -2147483648 is a shortage", oneSinger, "-2147483648 0 1", "0", 1,
+         wrongAnswer("Слева недостаток м/ф в момент 1"_cp)},
+        {"a starting sum below 32 bits", "1 0", "-2147483648 -2147483648", "0", 0,
+         better("-4294967296" + bytes(" м/ф вместо 0"_cp))},
+        {"the largest counts pass", oneSinger, "2147483647 0 1", "2147483647", 0, ok()},
+        {"the largest total in hexadecimal", oneSinger, "$7FFFFFFF 0 1", "2147483647", 0, ok()},
+    };
+    for (const CheckCase& c : cases)
+        check(c);
+}
+
+// A test that declares declared pairs and holds written of them, each an
+// entrance and an exit of one performer by the two lines of lineOfPair.
+std::string pairs(int declared, int written, const std::string& lineOfPair)
+{
+    std::string input = "0 " + std::to_string(declared) + "\n";
+    for (int i = 1; i <= written; i++) {
+        char line[64];
+        snprintf(line, sizeof line, lineOfPair.c_str(), i % 1000 + 1, i % 1000 + 1);
+        input += line;
+    }
+    return input;
+}
+
+std::string plan(const std::string& start, int count, const char* value)
+{
+    std::string output = start;
+    for (int i = 0; i < count; i++)
+        output += value;
+    return output;
+}
+
+// Faults of the jury's files that the event table or a performer number cannot
+// hold stop the run with one line on standard output and no result file.
+TEST(CheckerTest, RunTimeStops)
+{
+    const std::string lineOfPair = bytes("+ %d Л Д\n- %d Л\n"_cp);
+    const CheckCase cases[] = {
+        {"a performer number beyond 16 bits", bytes("1 1\n+ 32768 Л Д"_cp), "1 0 1", "1", 201,
+         "Runtime error 201 at events[moment].performer.\r\n"},
+        {"a performer number of 0", bytes("1 1\n+ 0 Л Д\n- 0 Л"_cp), "1 0 1", "1", 201,
+         "Runtime error 201 at hasMicrophone[performer].\r\n"},
+        {"an exit of performer 1001", bytes("1 1\n+ 1 Л Д\n- 1001 Л"_cp), "1 0 1", "1", 201,
+         "Runtime error 201 at hasMicrophone[performer].\r\n"},
+        {"a pair count whose double leaves 32 bits", "1 1073741824\n", "1 0", "1", 215,
+         "Runtime error 215 at eventCount.\r\n"},
+        {"a pair count whose double leaves 32 bits below", "1 -1073741825\n", "1 0", "1", 215,
+         "Runtime error 215 at eventCount.\r\n"},
+        {"3001 pairs stop after the 6000th line", pairs(3001, 3000, lineOfPair), "1 0", "1", 201,
+         "Runtime error 201 at events[moment].\r\n"},
+    };
+    for (const CheckCase& c : cases)
+        check(c);
+}
+
+TEST(CheckerTest, ARunTimeStopWritesNoResultFile)
+{
+    Scratch files;
+    RunResult run = runProgram(checker, {"checker", files.write("in", bytes("1 1\n+ 0 Л Д\n- 0 Л"_cp)),
+                                         files.write("out", "1 0 1"), files.write("ans", "1"), files.path("result")});
+    EXPECT_EQ(run.exitCode, 201);
+    EXPECT_EQ(run.out, "Runtime error 201 at hasMicrophone[performer].\r\n");
+    EXPECT_FALSE(readFileIfAny(files.path("result")));
+}
+
+TEST(CheckerTest, TheLargestTestIsReadInFull)
+{
+    check({"3000 singers each carry a microphone to the right", pairs(3000, 3000, bytes("+ %d Л Д\n- %d П\n"_cp)),
+           plan("3000 0", 3000, " 1"), "3000", 0, ok()});
+    check({"3000 singers back to the left", pairs(3000, 3000, bytes("+ %d Л Д\n- %d Л\n"_cp)),
+           plan("1 0", 3000, "\n1"), "1", 0, ok()});
+    check({"the last entrance value is missing", pairs(3000, 3000, bytes("+ %d Л Д\n- %d Л\n"_cp)),
+           plan("1 0", 2999, " 1"), "1", 2,
+           presentationError(shortTextOf(unexpectedEnd))});
+}
+
+TEST(CheckerTest, TheBundledExamples)
+{
+    const std::pair<const char*, int> examples[] = {
+        {"ok", 0}, {"better", 0}, {"shortage", 1}, {"singer", 1}, {"too-many", 1}, {"format", 2},
+    };
+    for (const auto& [name, exitCode] : examples) {
+        std::string dir = std::string(EXAMPLES_DIR) + "/" + name + "/";
+        RunResult run = runProgram(checker, {"checker", dir + "input.txt", dir + "output.txt", dir + "answer.txt"});
+        EXPECT_EQ(run.exitCode, exitCode) << name;
+        EXPECT_EQ(run.out, readFileIfAny(dir + "expected.txt").value_or("<no expected.txt>")) << name;
+    }
+}
+
+} // namespace

@@ -1,0 +1,63 @@
+// On a terminal the report is coloured and reset, readable in a UTF-8 locale,
+// and a contestant's bytes cannot drive the terminal.
+#include <gtest/gtest.h>
+
+#include "tests/e2e/run.h"
+
+namespace {
+
+const std::string checker = CHECKER_BINARY;
+const std::string examples = EXAMPLES_DIR;
+
+std::vector<std::string> exampleArguments(const std::string& name)
+{
+    std::string dir = examples + "/" + name + "/";
+    return {"checker", dir + "input.txt", dir + "output.txt", dir + "answer.txt"};
+}
+
+const std::vector<std::string> utf8Terminal = {"TERM=xterm", "LANG=C.UTF-8"};
+
+TEST(TerminalTest, AnOkVerdictInLightGreenThenTheCommentInLightGrey)
+{
+    RunResult run = runOnTerminal(checker, exampleArguments("ok"), utf8Terminal);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out, "\x1b[92mok\x1b[39m\x1b[37m  \r\n\x1b[39m");
+}
+
+TEST(TerminalTest, AFailureInLightRedWithTheBellAndUtf8Text)
+{
+    RunResult run = runOnTerminal(checker, {"D:\\CHECK.EXE"}, utf8Terminal);
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.out, "\x1b[91mОШИБКА\x1b[39m\a\x1b[37m Тестирующая программа должна вызываться со "
+                       "следующими параметрами:\r\nCHECK.EXE <input file> <output file> <answer file> "
+                       "[<result file>] \r\n\x1b[39m");
+}
+
+TEST(TerminalTest, ContestantBytesAreShownEscaped)
+{
+    Scratch files;
+    auto args = exampleArguments("ok");
+    args[2] = files.write("out", "1 0 \x1b]0;title\x07\x7f\xe2");
+    RunResult run = runOnTerminal(checker, args, utf8Terminal);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, "\x1b[91mPE Неверный формат вывода\x1b[39m\x1b[37m Вместо \"\\x1B]0;title\\x07\\x7Fт\" "
+                       "ожидалось целое число \r\n\x1b[39m");
+}
+
+TEST(TerminalTest, NoColourForNoColorOrADumbTerminalAndRawBytesOutsideUtf8)
+{
+    const std::pair<std::vector<std::string>, std::string> cases[] = {
+        {{"TERM=xterm", "LANG=C.UTF-8", "NO_COLOR=1"}, "WA Неверный ответ Поющий исполнитель вышел без м/ф \r\n"},
+        {{"TERM=dumb", "LC_ALL=ru_RU.UTF-8"}, "WA Неверный ответ Поющий исполнитель вышел без м/ф \r\n"},
+        {{"TERM=xterm", "LANG=C", "NO_COLOR="},
+         "\x1b[91m" + bytes("WA Неверный ответ"_cp) + "\x1b[39m\x1b[37m " +
+             bytes("Поющий исполнитель вышел без м/ф"_cp) + " \r\n\x1b[39m"},
+    };
+    for (const auto& [environment, shown] : cases) {
+        RunResult run = runOnTerminal(checker, exampleArguments("singer"), environment);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.out, shown) << testing::PrintToString(environment);
+    }
+}
+
+} // namespace
