@@ -1,8 +1,97 @@
 #include "textutil/charset.h"
 
+#include <bit>
+
+#ifdef __x86_64__
+#include <immintrin.h>
+#endif
+
+namespace {
+
+// The members of set when it has one to four of them, repeated to fill
+// four places; 0 when it has more (or none).
+[[maybe_unused]] int fewMembers(const CharSet& set, uint8_t members[4])
+{
+    int count = 0;
+    for (int word = 0; word < 4; word++) {
+        for (uint64_t bits = set.words[word]; bits != 0; bits &= bits - 1) {
+            if (count == 4)
+                return 0;
+            members[count++] = static_cast<uint8_t>(word * 64 + std::countr_zero(bits));
+        }
+    }
+    for (int i = count; count > 0 && i < 4; i++)
+        members[i] = members[0];
+    return count;
+}
+
+#ifdef __x86_64__
+// Thirty-two bytes at a time, two blocks a round, on processors that have AVX2.
+__attribute__((target("avx2"))) size_t wideSpanAvx2(const uint8_t members[4], const uint8_t* bytes, size_t i,
+                                                    size_t count)
+{
+    const __m256i m0 = _mm256_set1_epi8(static_cast<char>(members[0]));
+    const __m256i m1 = _mm256_set1_epi8(static_cast<char>(members[1]));
+    const __m256i m2 = _mm256_set1_epi8(static_cast<char>(members[2]));
+    const __m256i m3 = _mm256_set1_epi8(static_cast<char>(members[3]));
+    auto inSet = [&](size_t at) __attribute__((target("avx2"))) {
+        __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
+        return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, m0), _mm256_cmpeq_epi8(v, m1)),
+                               _mm256_or_si256(_mm256_cmpeq_epi8(v, m2), _mm256_cmpeq_epi8(v, m3)));
+    };
+    for (; i + 64 <= count; i += 64) {
+        if (_mm256_movemask_epi8(_mm256_and_si256(inSet(i), inSet(i + 32))) != -1)
+            break;
+    }
+    return i;
+}
+
+// Sixteen bytes at a time, four blocks a round: a long run of blanks is
+// scanned at the speed of memory.
+size_t wideSpan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t count)
+{
+    const __m128i m0 = _mm_set1_epi8(static_cast<char>(members[0]));
+    const __m128i m1 = _mm_set1_epi8(static_cast<char>(members[1]));
+    const __m128i m2 = _mm_set1_epi8(static_cast<char>(members[2]));
+    const __m128i m3 = _mm_set1_epi8(static_cast<char>(members[3]));
+    auto inSet = [&](size_t at) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + at));
+        return _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, m0), _mm_cmpeq_epi8(v, m1)),
+                            _mm_or_si128(_mm_cmpeq_epi8(v, m2), _mm_cmpeq_epi8(v, m3)));
+    };
+    for (; i + 64 <= count; i += 64) {
+        __m128i all = _mm_and_si128(_mm_and_si128(inSet(i), inSet(i + 16)),
+                                    _mm_and_si128(inSet(i + 32), inSet(i + 48)));
+        if (_mm_movemask_epi8(all) != 0xFFFF)
+            break;
+    }
+    for (; i + 16 <= count; i += 16) {
+        unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(inSet(i))) & 0xFFFF;
+        if (outside != 0)
+            return i + static_cast<size_t>(std::countr_zero(outside));
+    }
+    return i;
+}
+#endif
+
+} // namespace
+
 size_t spanOf(const CharSet& set, const uint8_t* bytes, size_t count)
 {
+    // Runs between tokens are short: a few bytes are tested one by one
+    // before a wide scan is worth setting up.
+    constexpr size_t shortRun = 16;
     size_t i = 0;
+    while (i < count && i < shortRun && set.has(bytes[i]))
+        i++;
+#ifdef __x86_64__
+    uint8_t members[4];
+    if (i == shortRun && fewMembers(set, members) > 0) {
+        if (__builtin_cpu_supports("avx2"))
+            i = wideSpanAvx2(members, bytes, i, count);
+        i = wideSpan(members, bytes, i, count);
+    }
+#endif
     while (i < count && set.has(bytes[i]))
         i++;
     return i;

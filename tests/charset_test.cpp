@@ -1,0 +1,48 @@
+#include "textutil/charset.h"
+
+#include <gtest/gtest.h>
+#include <vector>
+
+namespace {
+
+size_t naiveSpan(const CharSet& set, const std::vector<uint8_t>& bytes)
+{
+    size_t i = 0;
+    while (i < bytes.size() && set.has(bytes[i]))
+        i++;
+    return i;
+}
+
+// The wide scans must stop exactly where a byte-by-byte scan stops, for every
+// position of the first byte outside the set and every length.
+TEST(CharSetTest, SpanOfMatchesAByteByByteScan)
+{
+    const CharSet sets[] = {BlankChars, LineEndChars, charSetOf({'a'}), charSetOf({1, 2, 3, 4, 5}), NoChars,
+                            charSetOf({0, 255, 128, 127})};
+    for (const CharSet& set : sets) {
+        std::vector<uint8_t> members;
+        for (int b = 0; b < 256; b++)
+            if (set.has(static_cast<uint8_t>(b)))
+                members.push_back(static_cast<uint8_t>(b));
+        for (size_t length : {0u, 1u, 15u, 16u, 17u, 63u, 64u, 65u, 200u}) {
+            for (size_t outside = 0; outside <= length; outside++) {
+                std::vector<uint8_t> bytes(length);
+                for (size_t i = 0; i < length; i++)
+                    bytes[i] = members.empty() ? 'x' : members[i % members.size()];
+                if (outside < length)
+                    bytes[outside] = 'z';
+                ASSERT_EQ(spanOf(set, bytes.data(), bytes.size()), naiveSpan(set, bytes))
+                    << "length " << length << " outside at " << outside;
+            }
+        }
+    }
+}
+
+TEST(CharSetTest, Members)
+{
+    EXPECT_TRUE(BlankChars.has(9) && BlankChars.has(10) && BlankChars.has(13) && BlankChars.has(32));
+    EXPECT_FALSE(BlankChars.has(12) || BlankChars.has(11) || BlankChars.has(0) || BlankChars.has(26));
+    EXPECT_TRUE(LineEndChars.has(10) && LineEndChars.has(13) && !LineEndChars.has(32));
+}
+
+} // namespace
