@@ -41,6 +41,9 @@ struct CheckStream {
     ShortText readToken(const CharSet& skipSet, const CharSet& stopSet);
     ShortText readLine();
     int32_t readNumber();
+
+private:
+    void takeRunOutside(const CharSet& stopSet, ShortText& text);
 };
 
 extern CheckStream inputStream;

@@ -11,9 +11,12 @@ namespace {
 // The part of a path after its last backslash; a path without one is whole.
 ShortText bareProgramName(ShortText path)
 {
-    for (int i = path.length; i >= 1; i--)
-        if (path.bytes[i - 1] == '\\')
-            return slice(path, i + 1, path.length);
+    for (int i = path.length; i >= 1; i--) {
+        if (path.bytes[i - 1] == '\\') {
+            assignSlice(path, path, i + 1, path.length);
+            break;
+        }
+    }
     return path;
 }
 

@@ -1,6 +1,8 @@
 // Token reading: lines, tokens between a skip set and a stop set, and
 // integers. Every fault goes through report, so it is the contestant's
 // presentation error on the output file and a failure on the jury's files.
+#include <algorithm>
+
 #include "harness/checkstream.h"
 #include "textutil/parseinteger.h"
 
@@ -24,9 +26,27 @@ ShortText CheckStream::readToken(const CharSet& skipSet, const CharSet& stopSet)
     while (!atEnd() && !stopSet.has(lookahead)) {
         if (text.length == ShortText::capacity)
             report(Verdict::PresentationError, "Слишком длинная строка во входном файле"_cp);
-        text.bytes[text.length++] = static_cast<char>(takeChar());
+        text.bytes[text.length++] = static_cast<char>(lookahead);
+        takeRunOutside(stopSet, text);
+        takeChar();
     }
     return text;
+}
+
+// Moves the bytes after the lookahead that continue the token straight from
+// the reader's block into text, as many as it can hold: the same as taking
+// them one by one, in one step.
+void CheckStream::takeRunOutside(const CharSet& stopSet, ShortText& text)
+{
+    if (!isOpen)
+        return;
+    size_t count;
+    const uint8_t* bytes = textFile.buffered(count);
+    size_t room = static_cast<size_t>(ShortText::capacity - text.length);
+    size_t run = spanOutside(stopSet, bytes, count < room ? count : room);
+    std::copy_n(bytes, run, text.bytes + text.length);
+    text.length = static_cast<uint8_t>(text.length + run);
+    textFile.skipBuffered(run);
 }
 
 // Without its line end; at the end of the stream, empty text on every call.

@@ -50,20 +50,17 @@ void TextReader::close()
     error = 0;
 }
 
-bool TextReader::atEnd()
+bool TextReader::refill()
 {
-    error = 0;
-    if (position < limit)
-        return false;
     if (textEnded || fd < 0)
-        return true;
+        return false;
     ssize_t count;
     do
         count = ::read(fd, block, blockSize);
     while (count < 0 && errno == EINTR);
     if (count <= 0) {
         textEnded = true;
-        return true;
+        return false;
     }
     position = 0;
     limit = static_cast<size_t>(count);
@@ -71,17 +68,7 @@ bool TextReader::atEnd()
         limit = static_cast<size_t>(marker - block);
         textEnded = true;
     }
-    return position >= limit;
-}
-
-uint8_t TextReader::readByte()
-{
-    if (position < limit || !atEnd()) {
-        error = 0;
-        return block[position++];
-    }
-    error = EIO; // read past the end of the text
-    return textEndByte;
+    return position < limit;
 }
 
 const uint8_t* TextReader::buffered(size_t& count) const

@@ -3,6 +3,7 @@
 // Every operation leaves an error code (0 for success) instead of stopping.
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 
@@ -24,13 +25,28 @@ struct TextReader {
     void close();
     // True at the end of the text. Consumes nothing, but refills the block
     // when it is empty; a failed refill counts as the end of the file.
-    bool atEnd();
-    uint8_t readByte();
+    bool atEnd()
+    {
+        error = 0;
+        return position >= limit && !refill();
+    }
+    uint8_t readByte()
+    {
+        if (position < limit || refill()) {
+            error = 0;
+            return block[position++];
+        }
+        error = EIO; // read past the end of the text
+        return 26;
+    }
     // The readable bytes already in the block, for loops that want to scan
     // them in place; drop the ones used with skipBuffered.
     const uint8_t* buffered(size_t& count) const;
     void skipBuffered(size_t count) { position += count; }
     int takeError();
+
+private:
+    bool refill(); // false at the end of the text
 };
 
 // The size in bytes of an existing file, opened read-only for the query.

@@ -23,6 +23,15 @@ constexpr CharSet charSetOf(std::initializer_list<uint8_t> members)
 // The length of the longest prefix of bytes[0..count) whose bytes are all in set.
 size_t spanOf(const CharSet& set, const uint8_t* bytes, size_t count);
 
+// The length of the longest prefix of bytes[0..count) with no byte in set.
+inline size_t spanOutside(const CharSet& set, const uint8_t* bytes, size_t count)
+{
+    size_t i = 0;
+    while (i < count && !set.has(bytes[i]))
+        i++;
+    return i;
+}
+
 // Tab, line feed, carriage return and space: the blanks between tokens.
 inline constexpr CharSet BlankChars = charSetOf({9, 10, 13, 32});
 inline constexpr CharSet LineEndChars = charSetOf({10, 13});

@@ -2,15 +2,19 @@
 // Every join keeps the first 255 bytes of its result and drops the rest.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+// Only the first length bytes are meaningful; the others are left as they
+// are, so that making a text costs nothing: ShortText{} is all zeros, a
+// plain ShortText holds the empty text and leaves the rest uninitialized.
 struct ShortText {
     static constexpr int capacity = 255;
 
     uint8_t length = 0;
-    char bytes[capacity] = {};
+    char bytes[capacity];
 
     constexpr std::string_view view() const { return {bytes, length}; }
     constexpr bool empty() const { return length == 0; }
@@ -42,18 +46,19 @@ constexpr bool operator==(const ShortText& a, const ShortText& b)
 // The first 255 bytes of a C string or other byte run.
 constexpr ShortText shortTextOf(std::string_view bytes)
 {
-    ShortText text;
+    ShortText text{};
     appendBytes(text, bytes);
     return text;
 }
 
-// The bytes from position first to last, counted from 1 and inclusive.
-constexpr ShortText slice(const ShortText& text, int first, int last)
+// Sets text to the bytes of source from position first to last, counted
+// from 1 and inclusive. source may be text itself.
+inline void assignSlice(ShortText& text, const ShortText& source, int first, int last)
 {
-    ShortText piece;
-    for (int i = first; i <= last; i++)
-        appendByte(piece, text.bytes[i - 1]);
-    return piece;
+    int count = last >= first ? last - first + 1 : 0;
+    if (count > 0)
+        std::copy_n(source.bytes + first - 1, count, text.bytes); // moves left only
+    text.length = static_cast<uint8_t>(count);
 }
 
 namespace cp866 {
@@ -90,7 +95,7 @@ consteval uint8_t fromCodePoint(uint32_t point)
 // "ОШИБКА"_cp is six bytes 8E 98 88 81 8A 80.
 consteval ShortText operator""_cp(const char* utf8, std::size_t size)
 {
-    ShortText text;
+    ShortText text{};
     for (std::size_t i = 0; i < size;) {
         auto lead = static_cast<unsigned char>(utf8[i]);
         uint32_t point = lead;

@@ -32,15 +32,24 @@ ShortText decimalText(int64_t value, int16_t width)
     return numberToText(value, width, 10, ' ');
 }
 
+namespace {
+
+// Sets text to the bytes of source from first to last without the spaces at
+// either end. source may be text itself.
+void assignTrimmed(ShortText& text, const ShortText& source, int first, int last)
+{
+    while (first <= last && source.bytes[first - 1] == ' ')
+        first++;
+    while (last >= first && source.bytes[last - 1] == ' ')
+        last--;
+    assignSlice(text, source, first, last);
+}
+
+} // namespace
+
 void trimSpaces(ShortText& text)
 {
-    int first = 1;
-    while (first <= text.length && text.bytes[first - 1] == ' ')
-        first++;
-    int last = text.length;
-    while (last >= first && text.bytes[last - 1] == ' ')
-        last--;
-    text = slice(text, first, last);
+    assignTrimmed(text, text, 1, text.length);
 }
 
 ShortText trimmed(ShortText text)
@@ -49,19 +58,18 @@ ShortText trimmed(ShortText text)
     return text;
 }
 
-bool splitAt(ShortText text, char delimiter, ShortText& head, ShortText& rest)
+// head is written from text before rest, and rest moves its bytes only to
+// the left, so passing one variable as text and rest needs no copy.
+bool splitAt(const ShortText& text, char delimiter, ShortText& head, ShortText& rest)
 {
+    const int length = text.length;
     int p = 1;
-    while (p <= text.length && text.bytes[p - 1] == ' ')
+    while (p <= length && text.bytes[p - 1] == ' ')
         p++;
-    while (p <= text.length && text.bytes[p - 1] != delimiter)
+    const int headFirst = p;
+    while (p <= length && text.bytes[p - 1] != delimiter)
         p++;
-    if (p > text.length) {
-        head = trimmed(text);
-        rest = {};
-        return false;
-    }
-    head = trimmed(slice(text, 1, p - 1));
-    rest = trimmed(slice(text, p + 1, text.length));
-    return true;
+    assignTrimmed(head, text, headFirst, p - 1);
+    assignTrimmed(rest, text, p + 1, length);
+    return p <= length;
 }

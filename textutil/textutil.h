@@ -24,6 +24,6 @@ ShortText trimmed(ShortText text);
 // Cuts text at the first delimiter after its leading spaces into a trimmed
 // head and a trimmed rest; further delimiters stay in rest. Without a
 // delimiter, head is the trimmed text and rest is empty. Tells whether a
-// delimiter was found. text is a copy, so the caller may pass its rest
-// variable as text; head is stored before rest.
-bool splitAt(ShortText text, char delimiter, ShortText& head, ShortText& rest);
+// delimiter was found. The caller may pass its rest variable as text (not
+// its head): the result is the same as if text had been copied first.
+bool splitAt(const ShortText& text, char delimiter, ShortText& head, ShortText& rest);
