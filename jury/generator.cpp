@@ -1,0 +1,62 @@
+#include "jury/generator.h"
+
+#include <algorithm>
+#include <set>
+#include <vector>
+
+#include "textutil/shorttext.h"
+
+namespace {
+
+// splitmix64: small, fast and the same on every platform, unlike the
+// standard library's distributions.
+struct Random {
+    uint64_t state;
+
+    uint64_t next()
+    {
+        uint64_t z = (state += 0x9E3779B97F4A7C15ull);
+        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+        return z ^ (z >> 31);
+    }
+    size_t below(size_t bound) { return static_cast<size_t>(next() % bound); }
+    bool chance(double share) { return static_cast<double>(next() >> 11) * 0x1.0p-53 < share; }
+};
+
+std::string letter(const ShortText& text)
+{
+    return std::string(text.view());
+}
+
+} // namespace
+
+std::string generateTest(uint64_t seed, int pairs, const GeneratorOptions& options)
+{
+    Random random{seed};
+    const size_t crowd = static_cast<size_t>(std::clamp(options.crowd, 1, 1000));
+    std::vector<int> offStage, onStage;
+    for (int performer = 1000; performer >= 1; performer--)
+        offStage.push_back(performer);
+    std::set<int> seen;
+    std::string lines;
+    int entrancesLeft = pairs;
+    while (entrancesLeft > 0 || !onStage.empty()) {
+        bool enter = entrancesLeft > 0 && (onStage.empty() || (onStage.size() < crowd && random.chance(0.5)));
+        std::vector<int>& from = enter ? offStage : onStage;
+        size_t pick = random.below(from.size());
+        int performer = from[pick];
+        from[pick] = from.back();
+        from.pop_back();
+        (enter ? onStage : offStage).push_back(performer);
+        seen.insert(performer);
+        lines += (enter ? "+ " : "- ") + std::to_string(performer) + " " +
+                 letter(random.chance(options.left) ? "Л"_cp : "П"_cp);
+        if (enter) {
+            lines += " " + letter(random.chance(options.singers) ? "Д"_cp : "Н"_cp);
+            entrancesLeft--;
+        }
+        lines += "\r\n";
+    }
+    return std::to_string(seen.size()) + " " + std::to_string(pairs) + "\r\n" + lines;
+}

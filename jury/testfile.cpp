@@ -1,0 +1,282 @@
+#include "jury/testfile.h"
+
+#include <algorithm>
+#include <map>
+
+#include "textutil/parseinteger.h"
+#include "textutil/shorttext.h"
+
+namespace {
+
+const std::string plus = "+", minus = "-";
+const std::string leftWing = std::string("Л"_cp.view()), rightWing = std::string("П"_cp.view());
+const std::string singing = std::string("Д"_cp.view()), silent = std::string("Н"_cp.view());
+
+struct Line {
+    int number;
+    std::string text; // without its line end
+};
+
+// Lines end in CR LF, a lone CR or a lone LF, as the checker reads them.
+std::vector<Line> splitLines(const std::string& bytes)
+{
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start < bytes.size()) {
+        size_t end = bytes.find_first_of("\r\n", start);
+        if (end == std::string::npos)
+            end = bytes.size();
+        lines.push_back({static_cast<int>(lines.size()) + 1, bytes.substr(start, end - start)});
+        if (end < bytes.size() && bytes[end] == '\r')
+            end++;
+        if (end < bytes.size() && bytes[end] == '\n')
+            end++;
+        start = end;
+    }
+    return lines;
+}
+
+struct Field {
+    int column;
+    std::string text;
+};
+
+std::vector<Field> fieldsOf(const std::string& line)
+{
+    std::vector<Field> fields;
+    for (size_t i = 0; i < line.size();) {
+        if (line[i] == ' ') {
+            i++;
+            continue;
+        }
+        size_t end = line.find(' ', i);
+        if (end == std::string::npos)
+            end = line.size();
+        fields.push_back({static_cast<int>(i) + 1, line.substr(i, end - i)});
+        i = end;
+    }
+    return fields;
+}
+
+// What a wrong spelling of an expected letter most likely is.
+std::string diagnosis(const std::string& text)
+{
+    static const std::map<std::string, std::string> known = {
+        {"\xD0\x9B", "UTF-8 \"Л\": the file must be in code page 866"},
+        {"\xD0\x9F", "UTF-8 \"П\": the file must be in code page 866"},
+        {"\xD0\x94", "UTF-8 \"Д\": the file must be in code page 866"},
+        {"\xD0\x9D", "UTF-8 \"Н\": the file must be in code page 866"},
+        {"\xCB", "\"Л\" in code page 1251: the file must be in code page 866"},
+        {"\xCF", "\"П\" in code page 1251: the file must be in code page 866"},
+        {"\xC4", "\"Д\" in code page 1251: the file must be in code page 866"},
+        {"\xCD", "\"Н\" in code page 1251: the file must be in code page 866"},
+        {"L", "Latin \"L\", not the Cyrillic \"Л\""},
+        {"P", "Latin \"P\", not the Cyrillic \"П\""},
+        {"R", "Latin \"R\", not the Cyrillic \"П\""},
+        {"n", "Latin \"n\", a look-alike of the Cyrillic \"п\""},
+        {"D", "Latin \"D\", not the Cyrillic \"Д\""},
+        {"H", "Latin \"H\", a look-alike of the Cyrillic \"Н\""},
+        {"N", "Latin \"N\", not the Cyrillic \"Н\""},
+        {"Y", "Latin \"Y\", not the Cyrillic \"Д\""},
+    };
+    auto it = known.find(text);
+    return it != known.end() ? it->second : "\"" + readable(text) + "\"";
+}
+
+// Digits only, without leading zeros, within the signed 32-bit range.
+bool isPlainDecimal(const std::string& text, int32_t& value)
+{
+    if (text.empty() || text.size() > 10 || (text.size() > 1 && text[0] == '0'))
+        return false;
+    for (char c : text)
+        if (c < '0' || c > '9')
+            return false;
+    ParsedInteger parsed = parseInteger(shortTextOf(text));
+    value = parsed.value;
+    return parsed.errorPosition == 0;
+}
+
+class Reader {
+public:
+    explicit Reader(TestFile& test) : test_(test) {}
+
+    void fault(int line, int column, std::string expected, std::string found)
+    {
+        test_.faults.push_back({line, column, std::move(expected), std::move(found)});
+    }
+
+    void checkBytes(const Line& line)
+    {
+        if (line.text.size() > 255)
+            fault(line.number, 256, "at most 255 bytes in a line", std::to_string(line.text.size()) + " bytes");
+        for (size_t i = 0; i < line.text.size(); i++) {
+            if (line.text[i] == '\t')
+                fault(line.number, static_cast<int>(i) + 1, "a space", "a tab");
+            if (line.text[i] == '\x1A')
+                fault(line.number, static_cast<int>(i) + 1, "text", "byte 26, which ends the text for the checker");
+        }
+    }
+
+    bool readHeader(const std::vector<Line>& lines)
+    {
+        if (lines.empty()) {
+            fault(1, 1, "two integers", "an empty file");
+            return false;
+        }
+        auto fields = fieldsOf(lines[0].text);
+        int32_t first = 0, pairs = 0;
+        bool ok = fields.size() == 2;
+        if (!ok)
+            fault(1, 1, "two integers separated by spaces", std::to_string(fields.size()) + " fields");
+        if (ok && !isPlainDecimal(fields[0].text, first)) {
+            fault(1, fields[0].column, "an integer in plain decimal", diagnosis(fields[0].text));
+            ok = false;
+        }
+        if (ok && (!isPlainDecimal(fields[1].text, pairs) || pairs > 3000)) {
+            fault(1, fields[1].column, "the number of event pairs, 0 to 3000", diagnosis(fields[1].text));
+            ok = false;
+        }
+        test_.firstNumber = first;
+        test_.pairCount = pairs;
+        return ok;
+    }
+
+    void readEvent(const Line& line)
+    {
+        auto fields = fieldsOf(line.text);
+        PerformerEvent event{};
+        if (fields.empty()) {
+            fault(line.number, 1, "an event line", "an empty line");
+            return;
+        }
+        // The stage is followed whenever the kind of event and the performer
+        // are known, so that a fault elsewhere in the line causes no others.
+        bool known = true;
+        event.enters = fields[0].text == plus;
+        if (!event.enters && fields[0].text != minus) {
+            fault(line.number, fields[0].column, "\"+\" or \"-\"", diagnosis(fields[0].text));
+            known = false;
+        }
+        size_t wanted = event.enters ? 4 : 3;
+        int32_t performer = 0;
+        if (fields.size() < 2 || !isPlainDecimal(fields[1].text, performer) || performer < 1 || performer > 1000) {
+            fault(line.number, fields.size() < 2 ? static_cast<int>(line.text.size()) + 1 : fields[1].column,
+                  "a performer number, 1 to 1000", fields.size() < 2 ? "the end of the line" : diagnosis(fields[1].text));
+            known = false;
+        }
+        if (fields.size() >= 3 && (fields[2].text == leftWing || fields[2].text == rightWing)) {
+            event.fromLeft = fields[2].text == leftWing;
+        } else {
+            fault(line.number, fields.size() < 3 ? static_cast<int>(line.text.size()) + 1 : fields[2].column,
+                  "\"Л\" or \"П\"", fields.size() < 3 ? "the end of the line" : diagnosis(fields[2].text));
+        }
+        if (event.enters) {
+            if (fields.size() >= 4 && (fields[3].text == singing || fields[3].text == silent)) {
+                event.sings = fields[3].text == singing;
+            } else {
+                fault(line.number, fields.size() < 4 ? static_cast<int>(line.text.size()) + 1 : fields[3].column,
+                      "\"Д\" or \"Н\"", fields.size() < 4 ? "the end of the line" : diagnosis(fields[3].text));
+            }
+        }
+        if (fields.size() > wanted)
+            fault(line.number, fields[wanted].column, "the end of the line", diagnosis(fields[wanted].text));
+        event.performer = static_cast<int16_t>(performer);
+        test_.events.push_back(event);
+        if (known)
+            checkStage(line.number, event);
+    }
+
+    void checkStage(int lineNumber, const PerformerEvent& event)
+    {
+        auto on = onStage_.find(event.performer);
+        std::string who = "performer " + std::to_string(event.performer);
+        if (event.enters && on != onStage_.end())
+            fault(lineNumber, 1, "an entrance of a performer off stage",
+                  who + ", on stage since line " + std::to_string(on->second));
+        else if (!event.enters && on == onStage_.end())
+            fault(lineNumber, 1, "an exit of a performer on stage", who + ", who is not on stage");
+        if (event.enters)
+            onStage_[event.performer] = lineNumber;
+        else
+            onStage_.erase(event.performer);
+    }
+
+    // Shown at the entrance of a performer who never leaves.
+    void checkEveryoneLeft()
+    {
+        for (const auto& [performer, since] : onStage_)
+            fault(since, 1, "an exit of every performer before the end",
+                  "performer " + std::to_string(performer) + ", who enters here and never leaves");
+    }
+
+private:
+    TestFile& test_;
+    std::map<int, int> onStage_; // performer, line of his entrance
+};
+
+} // namespace
+
+TestFile readTestFile(const std::string& bytes)
+{
+    TestFile test;
+    Reader reader(test);
+    std::vector<Line> lines = splitLines(bytes);
+    for (const Line& line : lines)
+        reader.checkBytes(line);
+    if (!reader.readHeader(lines))
+        return test;
+    const size_t eventLines = 2 * static_cast<size_t>(test.pairCount);
+    for (size_t i = 1; i <= eventLines; i++) {
+        if (i >= lines.size()) {
+            reader.fault(static_cast<int>(lines.size()) + 1, 1,
+                         "event line " + std::to_string(i) + " of " + std::to_string(eventLines), "the end of the file");
+            return test;
+        }
+        reader.readEvent(lines[i]);
+    }
+    if (test.faults.empty()) // otherwise a missing or broken exit line is the fault to show
+        reader.checkEveryoneLeft();
+    for (size_t i = eventLines + 1; i < lines.size(); i++)
+        if (lines[i].text.find_first_not_of(' ') != std::string::npos)
+            reader.fault(lines[i].number, static_cast<int>(lines[i].text.find_first_not_of(' ')) + 1,
+                         "nothing after the last event line", diagnosis(lines[i].text));
+    std::stable_sort(test.faults.begin(), test.faults.end(), [](const Fault& a, const Fault& b) {
+        return a.line < b.line; // within a line, as found: its bytes first, then its fields
+    });
+    return test;
+}
+
+std::string describe(const Fault& fault)
+{
+    return "line " + std::to_string(fault.line) + ", column " + std::to_string(fault.column) + ": expected " +
+           fault.expected + ", found " + fault.found;
+}
+
+std::string readable(const std::string& bytes)
+{
+    static const char* upper[128] = {
+        "А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П", "Р", "С", "Т", "У", "Ф", "Х",
+        "Ц", "Ч", "Ш", "Щ", "Ъ", "Ы", "Ь", "Э", "Ю", "Я", "а", "б", "в", "г", "д", "е", "ж", "з", "и", "й", "к", "л",
+        "м", "н", "о", "п", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "р", "с", "т", "у", "ф", "х", "ц", "ч", "ш", "щ",
+        "ъ", "ы", "ь", "э", "ю", "я", "Ё", "ё", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+    };
+    std::string shown;
+    for (char byte : bytes) {
+        auto c = static_cast<unsigned char>(byte);
+        if (c >= 0x20 && c < 0x7F) {
+            shown += static_cast<char>(c);
+        } else if (c >= 0x80 && upper[c - 0x80] != nullptr) {
+            shown += upper[c - 0x80];
+        } else {
+            char hex[5];
+            snprintf(hex, sizeof hex, "\\x%02X", c);
+            shown += hex;
+        }
+    }
+    return shown;
+}

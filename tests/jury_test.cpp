@@ -1,0 +1,173 @@
+// The jury's tools: the solver against a brute force over every plan, the
+// validator against a table of broken tests, the generator's reproducibility.
+#include <gtest/gtest.h>
+
+#include "jury/generator.h"
+#include "jury/solver.h"
+#include "jury/testfile.h"
+
+namespace {
+
+// The smallest starting total over every choice of the non-singers: for a
+// fixed choice each wing needs as many microphones as its deepest deficit.
+int64_t bruteForce(const std::vector<PerformerEvent>& events)
+{
+    std::vector<size_t> optional;
+    for (size_t i = 0; i < events.size(); i++)
+        if (events[i].enters && !events[i].sings)
+            optional.push_back(i);
+    int64_t best = INT64_MAX;
+    for (uint32_t mask = 0; mask < (1u << optional.size()); mask++) {
+        std::vector<bool> takes(events.size(), false), holds(1001, false);
+        for (size_t i = 0; i < events.size(); i++)
+            takes[i] = events[i].enters && events[i].sings;
+        for (size_t bit = 0; bit < optional.size(); bit++)
+            takes[optional[bit]] = (mask >> bit) & 1;
+        int64_t wing[2] = {0, 0}, lowest[2] = {0, 0};
+        for (size_t i = 0; i < events.size(); i++) {
+            const PerformerEvent& e = events[i];
+            int side = e.fromLeft ? 0 : 1;
+            if (e.enters) {
+                holds[static_cast<size_t>(e.performer)] = takes[i];
+                wing[side] -= takes[i] ? 1 : 0;
+                lowest[side] = std::min(lowest[side], wing[side]);
+            } else if (holds[static_cast<size_t>(e.performer)]) {
+                wing[side]++;
+            }
+        }
+        best = std::min(best, -lowest[0] - lowest[1]);
+    }
+    return best;
+}
+
+// Replays a plan as the checker does; false at a shortage or a singer
+// without a microphone.
+bool passes(const std::vector<PerformerEvent>& events, const Plan& plan)
+{
+    int64_t wing[2] = {plan.left, plan.right};
+    std::vector<bool> holds(1001, false);
+    size_t entrance = 0;
+    for (const PerformerEvent& e : events) {
+        int side = e.fromLeft ? 0 : 1;
+        if (e.enters) {
+            int pick = plan.picks.at(entrance++);
+            if (e.sings && pick == 0)
+                return false;
+            holds[static_cast<size_t>(e.performer)] = pick == 1;
+            wing[side] -= pick;
+            if (wing[0] < 0 || wing[1] < 0)
+                return false;
+        } else if (holds[static_cast<size_t>(e.performer)]) {
+            wing[side]++;
+        }
+    }
+    return entrance == plan.picks.size();
+}
+
+TEST(SolverTest, EqualsABruteForceOnSmallTests)
+{
+    for (uint64_t seed = 1; seed <= 300; seed++) {
+        GeneratorOptions options;
+        options.singers = static_cast<double>(seed % 5) / 4;
+        options.crowd = 1 + static_cast<int>(seed % 6);
+        options.left = static_cast<double>(seed % 3) / 2;
+        int pairs = static_cast<int>(seed % 15);
+        TestFile test = readTestFile(generateTest(seed, pairs, options));
+        ASSERT_TRUE(test.faults.empty()) << "seed " << seed;
+        Plan plan = solve(test.events);
+        EXPECT_EQ(plan.left + plan.right, bruteForce(test.events)) << "seed " << seed;
+        EXPECT_TRUE(passes(test.events, plan)) << "seed " << seed;
+    }
+}
+
+TEST(SolverTest, ANonSingerCarriesAMicrophoneToTheOtherWing)
+{
+    // 2 enters and leaves to the left while 1 sings; 3 then sings at the left.
+    TestFile test = readTestFile(std::string(
+        "3 3\r\n+ 1 \x8F \x84\r\n+ 2 \x8F \x8D\r\n- 1 \x8F\r\n- 2 \x8B\r\n+ 3 \x8B \x84\r\n- 3 \x8B\r\n"));
+    ASSERT_TRUE(test.faults.empty());
+    Plan plan = solve(test.events);
+    EXPECT_EQ(plan.left + plan.right, 2);
+    EXPECT_TRUE(passes(test.events, plan));
+}
+
+TEST(GeneratorTest, TheSameSeedGivesTheSameTestAndEveryTestIsValid)
+{
+    GeneratorOptions options;
+    EXPECT_EQ(generateTest(42, 3000, options), generateTest(42, 3000, options));
+    EXPECT_NE(generateTest(42, 100, options), generateTest(43, 100, options));
+    for (int crowd : {1, 50, 1000}) {
+        options.crowd = crowd;
+        TestFile test = readTestFile(generateTest(7, 3000, options));
+        EXPECT_TRUE(test.faults.empty()) << (test.faults.empty() ? "" : describe(test.faults[0]));
+        EXPECT_EQ(test.events.size(), 6000u);
+    }
+}
+
+struct BrokenTest {
+    const char* fault;
+    std::string bytes; // code page 866 unless the case says otherwise
+    int line;
+    int column;
+    const char* message; // a part of the first fault's text
+};
+
+const std::string L = "\x8B", R = "\x8F", D = "\x84", N = "\x8D";
+
+TEST(ValidatorTest, RefusesBrokenTestsAtTheRightPlace)
+{
+    const BrokenTest cases[] = {
+        {"UTF-8 letters", "1 1\n+ 1 \xD0\x9B \xD0\x94\n- 1 \xD0\x9B\n", 2, 5, "UTF-8 \"Л\""},
+        {"code page 1251 letters", "1 1\n+ 1 \xCB \xC4\n- 1 \xCB\n", 2, 5, "code page 1251"},
+        {"a Latin look-alike", "1 1\n+ 1 " + L + " H\n- 1 " + L + "\n", 2, 7, "Latin \"H\""},
+        {"a tab", "1 1\n+\t1 " + L + " " + D + "\n- 1 " + L + "\n", 2, 2, "a tab"},
+        {"a line of 256 bytes", "1 1\n+ 1 " + L + " " + D + std::string(249, ' ') + "\n- 1 " + L + "\n", 2, 256,
+         "at most 255 bytes"},
+        {"a byte 26", "1 1\n+ 1 " + L + " " + D + "\n- 1 " + L + "\n\x1A", 4, 1, "byte 26"},
+        {"one number in the first line", "1\n", 1, 1, "two integers"},
+        {"more than 3000 pairs", "1 3001\n", 1, 3, "0 to 3000"},
+        {"a negative pair count", "1 -1\n", 1, 3, "0 to 3000"},
+        {"a number not in plain decimal", "1 $1\n+ 1 " + L + " " + D + "\n- 1 " + L + "\n", 1, 3, "\"$1\""},
+        {"too few event lines", "1 2\n+ 1 " + L + " " + D + "\n- 1 " + L + "\n", 4, 1, "the end of the file"},
+        {"an empty line between events", "1 1\n+ 1 " + L + " " + D + "\n\n- 1 " + L + "\n", 3, 1, "an empty line"},
+        {"performer 0", "1 1\n+ 0 " + L + " " + D + "\n- 0 " + L + "\n", 2, 3, "1 to 1000"},
+        {"performer 1001", "1 1\n+ 1001 " + L + " " + D + "\n- 1001 " + L + "\n", 2, 3, "1 to 1000"},
+        {"a performer number with a letter", "1 1\n+ 4x " + L + " " + D + "\n- 4 " + L + "\n", 2, 3, "\"4x\""},
+        {"neither + nor -", "1 1\n* 1 " + L + " " + D + "\n- 1 " + L + "\n", 2, 1, "\"+\" or \"-\""},
+        {"an entrance without field 4", "1 1\n+ 1 " + L + "\n- 1 " + L + "\n", 2, 6, "\"Д\" or \"Н\""},
+        {"an exit with a field 4", "1 1\n+ 1 " + L + " " + D + "\n- 1 " + L + " " + N + "\n", 3, 7,
+         "the end of the line"},
+        {"an entrance while on stage", "1 2\n+ 1 " + L + " " + D + "\n+ 1 " + R + " " + N + "\n- 1 " + L + "\n- 1 " +
+             L + "\n", 3, 1, "on stage since line 2"},
+        {"an exit while off stage", "1 1\n- 1 " + L + "\n+ 1 " + L + " " + D + "\n", 2, 1, "not on stage"},
+        {"a performer left on stage", "1 1\n+ 1 " + L + " " + D + "\n+ 2 " + L + " " + N + "\n", 2, 1,
+         "performer 1, who enters here and never leaves"},
+        {"text after the last event line", "1 1\n+ 1 " + L + " " + D + "\n- 1 " + L + "\n\nmore\n", 5, 1,
+         "nothing after the last event line"},
+    };
+    for (const BrokenTest& c : cases) {
+        TestFile test = readTestFile(c.bytes);
+        ASSERT_FALSE(test.faults.empty()) << c.fault;
+        const Fault& first = test.faults[0];
+        EXPECT_EQ(first.line, c.line) << c.fault;
+        EXPECT_EQ(first.column, c.column) << c.fault;
+        EXPECT_NE(describe(first).find(c.message), std::string::npos) << c.fault << ": " << describe(first);
+    }
+}
+
+TEST(ValidatorTest, AcceptsTheFormsTheCheckerReadsAsMeant)
+{
+    const std::string accepted[] = {
+        "1 1\r\n+ 1 " + L + " " + D + "\r\n- 1 " + R + "\r\n",
+        "1 1\n  +   1   " + L + "   " + N + "  \n- 1 " + L,
+        "1 1\r+ 1 " + L + " " + D + "\r- 1 " + L + "\r\r\n  \r\n",
+        "0 0\n",
+    };
+    for (const std::string& bytes : accepted) {
+        TestFile test = readTestFile(bytes);
+        EXPECT_TRUE(test.faults.empty()) << testing::PrintToString(bytes) << ": "
+                                         << (test.faults.empty() ? "" : describe(test.faults[0]));
+    }
+}
+
+} // namespace
