@@ -41,28 +41,14 @@ void CheckStream::report(Verdict verdict, const ShortText& message) const
     concludeCheck(Verdict::Failure, message + " ("_cp + fileName + ")"_cp);
 }
 
-uint8_t CheckStream::guardEnd() const
+void CheckStream::reportReadAfterEnd() const
 {
-    if (atEnd())
-        report(Verdict::Failure, "Чтение после конца файла"_cp);
-    return lookahead;
+    report(Verdict::Failure, "Чтение после конца файла"_cp);
 }
 
-// Returns the lookahead and loads the next character, or EndMarker. The end
-// test comes before every read, which is what makes a byte 26 end the text.
-uint8_t CheckStream::takeChar()
+void CheckStream::reportReadError() const
 {
-    uint8_t taken = guardEnd();
-    if (isOpen) {
-        if (textFile.atEnd()) {
-            setEnd(true);
-        } else {
-            lookahead = textFile.readByte();
-            if (textFile.takeError() != 0)
-                report(Verdict::Failure, "Ошибка чтения файла"_cp);
-        }
-    }
-    return taken;
+    report(Verdict::Failure, "Ошибка чтения файла"_cp);
 }
 
 // The same as taking characters one by one while the lookahead is in set,

@@ -31,8 +31,29 @@ struct CheckStream {
 
     void setEnd(bool flag) { lookahead = flag ? EndMarker : ' '; }
     bool atEnd() const { return lookahead == EndMarker; }
-    uint8_t guardEnd() const;
-    uint8_t takeChar();
+    uint8_t guardEnd() const
+    {
+        if (atEnd())
+            reportReadAfterEnd();
+        return lookahead;
+    }
+    // Returns the lookahead and loads the next character, or EndMarker. The
+    // end test comes before every read, which is what makes a byte 26 end
+    // the text. Inline: it runs once for every character the check takes.
+    uint8_t takeChar()
+    {
+        uint8_t taken = guardEnd();
+        if (isOpen) {
+            if (textFile.atEnd()) {
+                setEnd(true);
+            } else {
+                lookahead = textFile.readByte();
+                if (textFile.takeError() != 0)
+                    reportReadError();
+            }
+        }
+        return taken;
+    }
     void skipChars(const CharSet& set);
     bool endAfterBlanks();
 
@@ -43,6 +64,8 @@ struct CheckStream {
     int32_t readNumber();
 
 private:
+    [[noreturn]] void reportReadAfterEnd() const;
+    [[noreturn]] void reportReadError() const;
     void takeRunOutside(const CharSet& stopSet, ShortText& text);
 };
 
