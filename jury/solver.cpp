@@ -6,7 +6,7 @@
 // source feeds both chains at time 0 and the sink drains both at the end. A
 // plan that passes the checker is exactly an integral flow that meets the
 // lower bounds, and its starting total is the flow's value, so the answer is
-// the minimum flow: the flow of the singers alone, each on his own path, less
+// the minimum flow: a feasible flow of the singers' microphones alone, less
 // the largest flow that can be pushed back from sink to source without
 // touching a singer's edge.
 #include "jury/solver.h"
@@ -110,14 +110,14 @@ Plan solve(const std::vector<PerformerEvent>& sequence)
 {
     // Each event is one node on the chain of the wing it happens at: the
     // wing's state just before an entrance, or just after an exit.
-    const int count = static_cast<int>(sequence.size());
-    const int source = count, sink = count + 1;
-    FlowNetwork network(count + 2);
+    const int eventTotal = static_cast<int>(sequence.size());
+    const int source = eventTotal, sink = eventTotal + 1;
+    FlowNetwork network(eventTotal + 2);
     auto wingOf = [&](int time) { return sequence[static_cast<size_t>(time)].fromLeft ? 0 : 1; };
 
-    std::vector<int> edgeInto(static_cast<size_t>(count)); // from the wing's previous node, or the source
+    std::vector<int> edgeInto(static_cast<size_t>(eventTotal)); // from the wing's previous node, or the source
     int startEdge[2] = {-1, -1}, endEdge[2] = {-1, -1}, last[2] = {source, source};
-    for (int time = 0; time < count; time++) {
+    for (int time = 0; time < eventTotal; time++) {
         int wing = wingOf(time);
         edgeInto[static_cast<size_t>(time)] = network.addEdge(last[wing], time, unbounded);
         if (last[wing] == source)
@@ -133,9 +133,9 @@ Plan solve(const std::vector<PerformerEvent>& sequence)
     // may carry one from his entrance node to his exit node.
     std::vector<int> carry, entranceTime;
     std::vector<bool> sings;
-    std::vector<int64_t> takenAt(static_cast<size_t>(count), 0), returnedAt(static_cast<size_t>(count), 0);
+    std::vector<int64_t> takenAt(static_cast<size_t>(eventTotal), 0), returnedAt(static_cast<size_t>(eventTotal), 0);
     std::map<int, size_t> openEntrance; // performer, index into carry
-    for (int time = 0; time < count; time++) {
+    for (int time = 0; time < eventTotal; time++) {
         const PerformerEvent& event = sequence[static_cast<size_t>(time)];
         if (event.enters) {
             openEntrance[event.performer] = carry.size();
@@ -154,22 +154,27 @@ Plan solve(const std::vector<PerformerEvent>& sequence)
         }
     }
 
-    // Along a chain, the singers' flow into a node is the microphones still
-    // to be taken further on, plus those already returned on their way out.
+    // A first flow in which each wing holds just enough microphones for its
+    // own singers, reused as they come back: a chain carries the wing's
+    // count before each of its eventTotal. Only the surplus of this flow over
+    // the optimum, usually small, is left for the max-flow search.
     for (int wing : {0, 1}) {
-        int64_t toBeTaken = 0, returned = 0;
-        for (int time = 0; time < count; time++)
-            if (wingOf(time) == wing)
-                toBeTaken += takenAt[static_cast<size_t>(time)];
-        for (int time = 0; time < count; time++) {
+        int64_t count = 0, lowest = 0;
+        for (int time = 0; time < eventTotal; time++) {
             if (wingOf(time) != wing)
                 continue;
-            network.push(edgeInto[static_cast<size_t>(time)], toBeTaken + returned);
-            toBeTaken -= takenAt[static_cast<size_t>(time)];
-            returned += returnedAt[static_cast<size_t>(time)];
+            count += returnedAt[static_cast<size_t>(time)] - takenAt[static_cast<size_t>(time)];
+            lowest = std::min(lowest, count);
+        }
+        count = -lowest; // the starting count
+        for (int time = 0; time < eventTotal; time++) {
+            if (wingOf(time) != wing)
+                continue;
+            network.push(edgeInto[static_cast<size_t>(time)], count);
+            count += returnedAt[static_cast<size_t>(time)] - takenAt[static_cast<size_t>(time)];
         }
         if (endEdge[wing] >= 0)
-            network.push(endEdge[wing], returned);
+            network.push(endEdge[wing], count);
     }
 
     // What can be sent back from the sink to the source is the surplus.
