@@ -51,19 +51,19 @@ if [ ! -s blanks.txt ] || [ "$(stat -c %s blanks.txt)" -lt 1073741824 ]; then
 fi
 cat blanks.txt blanks-letter.txt digits.txt >/dev/null # into the page cache
 
-cat >short.spec <<SPEC
+cat >short.cases <<CASES
 noop $work/noop
 max $checker max-input.txt max-output.txt max-answer.txt
 small $checker small-input.txt small-output.txt small-answer.txt
 digits $checker small-input.txt digits.txt small-answer.txt
-SPEC
-cat >long.spec <<SPEC
+CASES
+cat >long.cases <<CASES
 wc $(command -v wc) -l blanks.txt
 blanks $checker small-input.txt blanks.txt small-answer.txt
 letter $checker small-input.txt blanks-letter.txt small-answer.txt
-SPEC
-./runner "$rounds" short.spec >short.out
-./runner 9 long.spec >long.out
+CASES
+./runner "$rounds" short.cases >short.out
+./runner 9 long.cases >long.out
 cat short.out long.out >figures.out
 
 median() { awk -v n="$1" '$1 == n { print $2 }' figures.out; }

@@ -1,6 +1,6 @@
 // Runs commands side by side, interleaved round by round, and prints for
 // each its median and best wall time and its peak resident memory.
-// Usage: runner ROUNDS SPEC, where SPEC holds lines "name command arg...".
+// Usage: runner ROUNDS CASES, where CASES holds lines "name command arg...".
 #include <algorithm>
 #include <cstdio>
 #include <fcntl.h>
@@ -52,13 +52,13 @@ static void runOnce(Command& command)
 int main(int argc, char** argv)
 {
     if (argc != 3) {
-        fprintf(stderr, "usage: runner ROUNDS SPEC\n");
+        fprintf(stderr, "usage: runner ROUNDS CASES\n");
         return 2;
     }
     int rounds = atoi(argv[1]);
     std::vector<Command> commands;
-    std::ifstream spec(argv[2]);
-    for (std::string line; std::getline(spec, line);) {
+    std::ifstream cases(argv[2]);
+    for (std::string line; std::getline(cases, line);) {
         std::istringstream words(line);
         Command command;
         words >> command.name;
