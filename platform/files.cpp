@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr uint8_t textEndByte = 26;
-
 int openReadOnly(const char* path, int& error)
 {
     int fd;

@@ -12,6 +12,7 @@
 // byte 26, whichever comes first; nothing behind a 26 is ever read.
 struct TextReader {
     static constexpr size_t blockSize = 64 * 1024;
+    static constexpr uint8_t textEndByte = 26;
 
     int fd;
     int error;        // of the last operation; takeError reads and clears it
@@ -37,7 +38,7 @@ struct TextReader {
             return block[position++];
         }
         error = EIO; // read past the end of the text
-        return 26;
+        return textEndByte;
     }
     // The readable bytes already in the block, for loops that want to scan
     // them in place; drop the ones used with skipBuffered.
