@@ -68,7 +68,8 @@ private:
         while (!queue.empty()) {
             int node = queue.front();
             queue.pop();
-            if (level_[static_cast<size_t>(sink)] >= 0 && level_[static_cast<size_t>(node)] >= level_[static_cast<size_t>(sink)])
+            if (level_[static_cast<size_t>(sink)] >= 0 &&
+                level_[static_cast<size_t>(node)] >= level_[static_cast<size_t>(sink)])
                 break;
             for (int e = first_[static_cast<size_t>(node)]; e >= 0; e = edges_[static_cast<size_t>(e)].next) {
                 const Edge& edge = edges_[static_cast<size_t>(e)];

@@ -161,7 +161,8 @@ public:
         int32_t performer = 0;
         if (fields.size() < 2 || !isPlainDecimal(fields[1].text, performer) || performer < 1 || performer > 1000) {
             fault(line.number, fields.size() < 2 ? static_cast<int>(line.text.size()) + 1 : fields[1].column,
-                  "a performer number, 1 to 1000", fields.size() < 2 ? "the end of the line" : diagnosis(fields[1].text));
+                  "a performer number, 1 to 1000",
+                  fields.size() < 2 ? "the end of the line" : diagnosis(fields[1].text));
             known = false;
         }
         if (fields.size() >= 3 && (fields[2].text == leftWing || fields[2].text == rightWing)) {
@@ -229,7 +230,8 @@ TestFile readTestFile(const std::string& bytes)
     for (size_t i = 1; i <= eventLines; i++) {
         if (i >= lines.size()) {
             reader.fault(static_cast<int>(lines.size()) + 1, 1,
-                         "event line " + std::to_string(i) + " of " + std::to_string(eventLines), "the end of the file");
+                         "event line " + std::to_string(i) + " of " + std::to_string(eventLines),
+                         "the end of the file");
             return test;
         }
         reader.readEvent(lines[i]);
@@ -255,15 +257,17 @@ std::string describe(const Fault& fault)
 std::string readable(const std::string& bytes)
 {
     static const char* upper[128] = {
-        "А", "Б", "В", "Г", "Д", "Е", "Ж", "З", "И", "Й", "К", "Л", "М", "Н", "О", "П", "Р", "С", "Т", "У", "Ф", "Х",
-        "Ц", "Ч", "Ш", "Щ", "Ъ", "Ы", "Ь", "Э", "Ю", "Я", "а", "б", "в", "г", "д", "е", "ж", "з", "и", "й", "к", "л",
-        "м", "н", "о", "п", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, "р", "с", "т", "у", "ф", "х", "ц", "ч", "ш", "щ",
-        "ъ", "ы", "ь", "э", "ю", "я", "Ё", "ё", nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        "А",     "Б",     "В",     "Г",     "Д",     "Е",     "Ж",     "З",     "И",     "Й",     "К",     "Л",
+        "М",     "Н",     "О",     "П",     "Р",     "С",     "Т",     "У",     "Ф",     "Х",     "Ц",     "Ч",
+        "Ш",     "Щ",     "Ъ",     "Ы",     "Ь",     "Э",     "Ю",     "Я",     "а",     "б",     "в",     "г",
+        "д",     "е",     "ж",     "з",     "и",     "й",     "к",     "л",     "м",     "н",     "о",     "п",
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        "р",     "с",     "т",     "у",     "ф",     "х",     "ц",     "ч",     "ш",     "щ",     "ъ",     "ы",
+        "ь",     "э",     "ю",     "я",     "Ё",     "ё",     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
     };
     std::string shown;
     for (char byte : bytes) {

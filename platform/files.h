@@ -15,10 +15,10 @@ struct TextReader {
     static constexpr uint8_t textEndByte = 26;
 
     int fd;
-    int error;        // of the last operation; takeError reads and clears it
-    size_t position;  // next byte to hand out
-    size_t limit;     // end of the readable bytes in block
-    bool textEnded;   // the end of the text has been seen: a 26 or the file's end
+    int error;       // of the last operation; takeError reads and clears it
+    size_t position; // next byte to hand out
+    size_t limit;    // end of the readable bytes in block
+    bool textEnded;  // the end of the text has been seen: a 26 or the file's end
     uint8_t block[blockSize];
 
     // Opens an existing file read-only. A directory does not open.

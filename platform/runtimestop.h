@@ -25,8 +25,8 @@ inline int32_t checkedIndex(int32_t value, int32_t first, int32_t last, const ch
 template <class Narrow>
 Narrow checkedStore(int32_t value, const char* location)
 {
-    return static_cast<Narrow>(checkedIndex(value, std::numeric_limits<Narrow>::min(),
-                                            std::numeric_limits<Narrow>::max(), location));
+    return static_cast<Narrow>(
+        checkedIndex(value, std::numeric_limits<Narrow>::min(), std::numeric_limits<Narrow>::max(), location));
 }
 
 inline int32_t checkedResult(int64_t exact, const char* location)

@@ -42,15 +42,15 @@ protected:
 };
 
 // The run ends with the exit code and the console report expected.
-#define EXPECT_REPORT(statement, exitCode, expected)                                                         \
-    do {                                                                                                     \
-        EXPECT_EXIT(                                                                                         \
-            {                                                                                                \
-                redirectStdout();                                                                            \
-                statement;                                                                                   \
-            },                                                                                               \
-            testing::ExitedWithCode(exitCode), "");                                                          \
-        EXPECT_EQ(reported(), expected);                                                                     \
+#define EXPECT_REPORT(statement, exitCode, expected)                                                                   \
+    do {                                                                                                               \
+        EXPECT_EXIT(                                                                                                   \
+            {                                                                                                          \
+                redirectStdout();                                                                                      \
+                statement;                                                                                             \
+            },                                                                                                         \
+            testing::ExitedWithCode(exitCode), "");                                                                    \
+        EXPECT_EQ(reported(), expected);                                                                               \
     } while (0)
 
 // The console report: the verdict text, then the comment line cut at 255 bytes.
@@ -74,8 +74,12 @@ TEST_F(StreamTest, TextEndsAtThePhysicalEndOrTheFirstByte26)
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
         {"\x1A", ""},
-        {"\x1A" "abc", ""},
-        {"12\x1A" "34", "12"},
+        {"\x1A"
+         "abc",
+         ""},
+        {"12\x1A"
+         "34",
+         "12"},
         {"a\r\nb", "a\r\nb"},
         {std::string("\0\f\xFF", 3), std::string("\0\f\xFF", 3)},
     };
@@ -116,7 +120,8 @@ TEST_F(StreamTest, SkippingBlanksCrossesBlocksAndStopsAtTheFirstOtherByte)
     EXPECT_TRUE(stream->endAfterBlanks());
     stream->close();
 
-    openOn(blanks + "\x1A" "x");
+    openOn(blanks + "\x1A"
+                    "x");
     EXPECT_TRUE(stream->endAfterBlanks());
 }
 
@@ -181,7 +186,8 @@ TEST_F(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
     EXPECT_TRUE(stream->atEnd());
     stream->close();
 
-    openOn("7\x1A" "99");
+    openOn("7\x1A"
+           "99");
     EXPECT_EQ(stream->readNumber(), 7);
     EXPECT_TRUE(stream->atEnd());
 }
@@ -233,12 +239,8 @@ TEST_F(StreamTest, ANumberWantedAtTheEnd)
 TEST_F(StreamTest, LineEnds)
 {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
-        {"ab\r\ncd", {"ab", "cd"}},
-        {"ab\rcd\n", {"ab", "cd"}},
-        {"\n\r", {"", ""}},
-        {"\r\r\n", {"", ""}},
-        {"\r\n\n", {"", ""}},
-        {"  x \t\r\n", {"  x \t"}},
+        {"ab\r\ncd", {"ab", "cd"}}, {"ab\rcd\n", {"ab", "cd"}}, {"\n\r", {"", ""}},
+        {"\r\r\n", {"", ""}},       {"\r\n\n", {"", ""}},       {"  x \t\r\n", {"  x \t"}},
     };
     for (const auto& [content, lines] : cases) {
         openOn(content);

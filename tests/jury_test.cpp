@@ -83,8 +83,8 @@ TEST(SolverTest, EqualsABruteForceOnSmallTests)
 TEST(SolverTest, ANonSingerCarriesAMicrophoneToTheOtherWing)
 {
     // 2 enters and leaves to the left while 1 sings; 3 then sings at the left.
-    TestFile test = readTestFile(std::string(
-        "3 3\r\n+ 1 \x8F \x84\r\n+ 2 \x8F \x8D\r\n- 1 \x8F\r\n- 2 \x8B\r\n+ 3 \x8B \x84\r\n- 3 \x8B\r\n"));
+    TestFile test = readTestFile(
+        std::string("3 3\r\n+ 1 \x8F \x84\r\n+ 2 \x8F \x8D\r\n- 1 \x8F\r\n- 2 \x8B\r\n+ 3 \x8B \x84\r\n- 3 \x8B\r\n"));
     ASSERT_TRUE(test.faults.empty());
     Plan plan = solve(test.events);
     EXPECT_EQ(plan.left + plan.right, 2);
@@ -137,8 +137,9 @@ TEST(ValidatorTest, RefusesBrokenTestsAtTheRightPlace)
         {"an entrance without field 4", "1 1\n+ 1 " + L + "\n- 1 " + L + "\n", 2, 6, "\"Д\" or \"Н\""},
         {"an exit with a field 4", "1 1\n+ 1 " + L + " " + D + "\n- 1 " + L + " " + N + "\n", 3, 7,
          "the end of the line"},
-        {"an entrance while on stage", "1 2\n+ 1 " + L + " " + D + "\n+ 1 " + R + " " + N + "\n- 1 " + L + "\n- 1 " +
-             L + "\n", 3, 1, "on stage since line 2"},
+        {"an entrance while on stage",
+         "1 2\n+ 1 " + L + " " + D + "\n+ 1 " + R + " " + N + "\n- 1 " + L + "\n- 1 " + L + "\n", 3, 1,
+         "on stage since line 2"},
         {"an exit while off stage", "1 1\n- 1 " + L + "\n+ 1 " + L + " " + D + "\n", 2, 1, "not on stage"},
         {"a performer left on stage", "1 1\n+ 1 " + L + " " + D + "\n+ 2 " + L + " " + N + "\n", 2, 1,
          "performer 1, who enters here and never leaves"},

@@ -103,20 +103,11 @@ struct SplitCase {
 TEST(SplitAtTest, Table)
 {
     const SplitCase cases[] = {
-        {"", ' ', "", "", false},
-        {"   ", ' ', "", "", false},
-        {"ab", ' ', "ab", "", false},
-        {"  ab", ' ', "ab", "", false},
-        {"  ab  ", ' ', "ab", "", true},
-        {"  ab cd  ", ' ', "ab", "cd", true},
-        {"a  b", ' ', "a", "b", true},
-        {" a b c ", ' ', "a", "b c", true},
-        {"a\tb c", ' ', "a\tb", "c", true},
-        {"  :abc", ':', "", "abc", true},
-        {"a,,b", ',', "a", ",b", true},
-        {" x , y , z ", ',', "x", "y , z", true},
-        {"abc,", ',', "abc", "", true},
-        {",", ',', "", "", true},
+        {"", ' ', "", "", false},         {"   ", ' ', "", "", false},        {"ab", ' ', "ab", "", false},
+        {"  ab", ' ', "ab", "", false},   {"  ab  ", ' ', "ab", "", true},    {"  ab cd  ", ' ', "ab", "cd", true},
+        {"a  b", ' ', "a", "b", true},    {" a b c ", ' ', "a", "b c", true}, {"a\tb c", ' ', "a\tb", "c", true},
+        {"  :abc", ':', "", "abc", true}, {"a,,b", ',', "a", ",b", true},     {" x , y , z ", ',', "x", "y , z", true},
+        {"abc,", ',', "abc", "", true},   {",", ',', "", "", true},
     };
     for (const SplitCase& c : cases) {
         ShortText head, rest;

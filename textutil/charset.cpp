@@ -34,7 +34,8 @@ __attribute__((target("avx2"))) size_t wideSpanAvx2(const uint8_t members[4], co
     const __m256i m1 = _mm256_set1_epi8(static_cast<char>(members[1]));
     const __m256i m2 = _mm256_set1_epi8(static_cast<char>(members[2]));
     const __m256i m3 = _mm256_set1_epi8(static_cast<char>(members[3]));
-    auto inSet = [&](size_t at) __attribute__((target("avx2"))) {
+    auto inSet = [&](size_t at) __attribute__((target("avx2")))
+    {
         __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + at));
         return _mm256_or_si256(_mm256_or_si256(_mm256_cmpeq_epi8(v, m0), _mm256_cmpeq_epi8(v, m1)),
                                _mm256_or_si256(_mm256_cmpeq_epi8(v, m2), _mm256_cmpeq_epi8(v, m3)));
@@ -60,8 +61,8 @@ size_t wideSpan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t
                             _mm_or_si128(_mm_cmpeq_epi8(v, m2), _mm_cmpeq_epi8(v, m3)));
     };
     for (; i + 64 <= count; i += 64) {
-        __m128i all = _mm_and_si128(_mm_and_si128(inSet(i), inSet(i + 16)),
-                                    _mm_and_si128(inSet(i + 32), inSet(i + 48)));
+        __m128i all =
+            _mm_and_si128(_mm_and_si128(inSet(i), inSet(i + 16)), _mm_and_si128(inSet(i + 32), inSet(i + 48)));
         if (_mm_movemask_epi8(all) != 0xFFFF)
             break;
     }

@@ -64,7 +64,9 @@ inline void assignSlice(ShortText& text, const ShortText& source, int first, int
 namespace cp866 {
 
 // Not constexpr: reaching it while a literal is converted stops the compile.
-inline void invalidLiteral(const char*) {}
+inline void invalidLiteral(const char*)
+{
+}
 
 // Literals are written in UTF-8; guard against a compiler that encodes
 // ordinary string literals some other way.

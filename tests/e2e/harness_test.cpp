@@ -77,10 +77,10 @@ TEST(VerdictTableTest, FailuresGoToTheConsoleOnlyAndWriteNoResultFile)
     for (const auto& [verdict, comment] : rows) {
         SCOPED_TRACE("verdict " + std::to_string(verdict));
         Scratch files;
-        RunResult run = runProgram(driver,
-                                   {"checker", files.write("in", ""), files.write("out", ""),
-                                    files.write("ans", ""), files.path("result")},
-                                   {"TEST_VERDICT=" + std::to_string(verdict), "TEST_COMMENT=" + caller});
+        RunResult run = runProgram(
+            driver,
+            {"checker", files.write("in", ""), files.write("out", ""), files.write("ans", ""), files.path("result")},
+            {"TEST_VERDICT=" + std::to_string(verdict), "TEST_COMMENT=" + caller});
         EXPECT_EQ(run.exitCode, 5);
         EXPECT_EQ(run.out, consoleReport(bytes("ОШИБКА"_cp), comment));
         EXPECT_FALSE(readFileIfAny(files.path("result")));
@@ -91,9 +91,9 @@ TEST(VerdictTableTest, TheCommentLineIsCutAt255Bytes)
 {
     Scratch files;
     std::string comment(253, 'c');
-    RunResult run = runProgram(
-        driver, {"checker", files.write("in", ""), files.write("out", ""), files.write("ans", "")},
-        {"TEST_VERDICT=1", "TEST_COMMENT=" + comment});
+    RunResult run =
+        runProgram(driver, {"checker", files.write("in", ""), files.write("out", ""), files.write("ans", "")},
+                   {"TEST_VERDICT=1", "TEST_COMMENT=" + comment});
     EXPECT_EQ(run.out, bytes("WA Неверный ответ"_cp) + " " + comment + " ");
 }
 
@@ -101,23 +101,18 @@ TEST(VerdictTableTest, TheCommentLineIsCutAt255Bytes)
 TEST(ExtraOutputTest, OnlyBlanksUpToTheEndOrAByte26)
 {
     const std::pair<std::string, bool> cases[] = {
-        {" \t\r\n \n\r", true},
-        {"", true},
-        {"  \x1A garbage", true},
-        {"\x1A", true},
-        {"  \f", false},
-        {std::string("\n\0", 2), false},
-        {"\v", false},
-        {" .", false},
+        {" \t\r\n \n\r", true}, {"", true},      {"  \x1A garbage", true},
+        {"\x1A", true},         {"  \f", false}, {std::string("\n\0", 2), false},
+        {"\v", false},          {" .", false},
     };
     for (const auto& [output, isOk] : cases) {
         Scratch files;
-        RunResult run = runProgram(
-            driver, {"checker", files.write("in", ""), files.write("out", output), files.write("ans", "")},
-            {"TEST_VERDICT=0"});
+        RunResult run =
+            runProgram(driver, {"checker", files.write("in", ""), files.write("out", output), files.write("ans", "")},
+                       {"TEST_VERDICT=0"});
         EXPECT_EQ(run.exitCode, isOk ? 0 : 2) << testing::PrintToString(output);
-        EXPECT_EQ(run.out, isOk ? consoleReport("ok", "")
-                                : consoleReport(pe, bytes("Лишняя информация в выходном файле"_cp)));
+        EXPECT_EQ(run.out,
+                  isOk ? consoleReport("ok", "") : consoleReport(pe, bytes("Лишняя информация в выходном файле"_cp)));
     }
 }
 
@@ -162,9 +157,9 @@ TEST(UsageTest, ProgramNameIsThePartAfterTheLastBackslash)
 TEST(UsageTest, ALongProgramNameCutsTheCommentAt255Bytes)
 {
     std::string name(150, 'n');
-    std::string comment = (bytes("Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp) + name +
-                           usageTail)
-                              .substr(0, 255);
+    std::string comment =
+        (bytes("Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp) + name + usageTail)
+            .substr(0, 255);
     RunResult run = runProgram(checker, {name});
     EXPECT_EQ(run.out, bytes("ОШИБКА"_cp) + (" " + comment + " \r\n").substr(0, 255));
 }

@@ -17,9 +17,15 @@ TEST(JuryToolsTest, GeneratedTestsAreValidAndTheirSolutionsPassOnlyWithTheTrueMi
     for (int seed = 1; seed <= 300; seed++) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         int pairs = seed % 10 == 0 ? 3000 : seed * 7 % 400;
-        std::vector<std::string> generate = {"generate", std::to_string(seed), std::to_string(pairs),
-                                             "--crowd", std::to_string(1 + seed % 40), "--singers",
-                                             std::to_string(seed % 11 / 10.0), "--left", std::to_string(seed % 3 / 2.0)};
+        std::vector<std::string> generate = {"generate",
+                                             std::to_string(seed),
+                                             std::to_string(pairs),
+                                             "--crowd",
+                                             std::to_string(1 + seed % 40),
+                                             "--singers",
+                                             std::to_string(seed % 11 / 10.0),
+                                             "--left",
+                                             std::to_string(seed % 3 / 2.0)};
         RunResult test = runProgram(tools + "/generate", generate);
         ASSERT_EQ(test.exitCode, 0);
         files.write("input.txt", test.out);
