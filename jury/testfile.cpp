@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "textutil/cp866.h"
 #include "textutil/parseinteger.h"
 #include "textutil/shorttext.h"
 
@@ -256,26 +257,15 @@ std::string describe(const Fault& fault)
 
 std::string readable(const std::string& bytes)
 {
-    static const char* upper[128] = {
-        "А",     "Б",     "В",     "Г",     "Д",     "Е",     "Ж",     "З",     "И",     "Й",     "К",     "Л",
-        "М",     "Н",     "О",     "П",     "Р",     "С",     "Т",     "У",     "Ф",     "Х",     "Ц",     "Ч",
-        "Ш",     "Щ",     "Ъ",     "Ы",     "Ь",     "Э",     "Ю",     "Я",     "а",     "б",     "в",     "г",
-        "д",     "е",     "ж",     "з",     "и",     "й",     "к",     "л",     "м",     "н",     "о",     "п",
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        "р",     "с",     "т",     "у",     "ф",     "х",     "ц",     "ч",     "ш",     "щ",     "ъ",     "ы",
-        "ь",     "э",     "ю",     "я",     "Ё",     "ё",     nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
-    };
     std::string shown;
     for (char byte : bytes) {
         auto c = static_cast<unsigned char>(byte);
+        uint16_t point = cp866::codePointOf(c);
         if (c >= 0x20 && c < 0x7F) {
             shown += static_cast<char>(c);
-        } else if (c >= 0x80 && upper[c - 0x80] != nullptr) {
-            shown += upper[c - 0x80];
+        } else if ((point >= 0x410 && point <= 0x44F) || point == 0x401 || point == 0x451) { // the Russian letters
+            shown += static_cast<char>(0xC0 | (point >> 6));
+            shown += static_cast<char>(0x80 | (point & 0x3F));
         } else {
             char hex[5];
             snprintf(hex, sizeof hex, "\\x%02X", c);

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "textutil/cp866.h"
+
 // Only the first length bytes are meaningful; the others are left as they
 // are, so that making a text costs nothing: ShortText{} is all zeros, a
 // plain ShortText holds the empty text and leaves the rest uninitialized.
@@ -61,37 +63,6 @@ inline void assignSlice(ShortText& text, const ShortText& source, int first, int
     text.length = static_cast<uint8_t>(count);
 }
 
-namespace cp866 {
-
-// Not constexpr: reaching it while a literal is converted stops the compile.
-inline void invalidLiteral(const char*)
-{
-}
-
-// Literals are written in UTF-8; guard against a compiler that encodes
-// ordinary string literals some other way.
-static_assert(sizeof("Ж") == 3 && static_cast<unsigned char>("Ж"[0]) == 0xD0 &&
-                  static_cast<unsigned char>("Ж"[1]) == 0x96,
-              "string literals must be encoded in UTF-8");
-
-// Code page 866 byte of a Unicode code point in the Russian alphabet.
-consteval uint8_t fromCodePoint(uint32_t point)
-{
-    if (point < 0x80)
-        return static_cast<uint8_t>(point);
-    if (point >= 0x410 && point <= 0x43F) // А..Я, а..п
-        return static_cast<uint8_t>(0x80 + (point - 0x410));
-    if (point >= 0x440 && point <= 0x44F) // р..я
-        return static_cast<uint8_t>(0xE0 + (point - 0x440));
-    if (point == 0x401) // Ё
-        return 0xF0;
-    if (point == 0x451) // ё
-        return 0xF1;
-    invalidLiteral("character has no code page 866 form");
-    return 0;
-}
-
-} // namespace cp866
 
 // A UTF-8 literal as code page 866 bytes, converted at compile time:
 // "ОШИБКА"_cp is six bytes 8E 98 88 81 8A 80.
