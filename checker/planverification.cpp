@@ -9,14 +9,14 @@
 int64_t leftMicrophones;
 int64_t rightMicrophones;
 int32_t juryTotal;
-bool hasMicrophone[1000 + 1];
+bool hasMicrophone[maxPerformer + 1];
 int32_t pickedUp;
 
 namespace {
 
 bool& microphoneOf(const PerformerEvent& event)
 {
-    return hasMicrophone[checkedIndex(event.performer, 1, 1000, "hasMicrophone[performer]")];
+    return hasMicrophone[checkedIndex(event.performer, 1, maxPerformer, "hasMicrophone[performer]")];
 }
 
 int64_t& wingOf(const PerformerEvent& event)
@@ -61,8 +61,9 @@ void verifyPlan()
     leftMicrophones = outputStream.readNumber();
     rightMicrophones = outputStream.readNumber();
     juryTotal = answerStream.readNumber();
-    if (leftMicrophones + rightMicrophones > juryTotal)
-        concludeCheck(Verdict::WrongAnswer, "Не оптимально - "_cp + totals(leftMicrophones + rightMicrophones));
+    const int64_t startingSum = leftMicrophones + rightMicrophones;
+    if (startingSum > juryTotal)
+        concludeCheck(Verdict::WrongAnswer, "Не оптимально - "_cp + totals(startingSum));
 
     const int32_t count = eventCount();
     for (moment = 1; moment <= count; moment++) {

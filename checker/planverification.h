@@ -4,12 +4,14 @@
 
 #include <cstdint>
 
+#include "checker/testdescription.h"
+
 // The counts are kept exactly, in 64 bits: a contestant's values near the
 // 32-bit edges can neither wrap a wrong plan into a right one nor stop the run.
 extern int64_t leftMicrophones;
 extern int64_t rightMicrophones;
 extern int32_t juryTotal;
-extern bool hasMicrophone[1000 + 1]; // by performer number, 1 to 1000
+extern bool hasMicrophone[maxPerformer + 1]; // by performer number, from 1
 extern int32_t pickedUp;
 
 [[noreturn]] void verifyPlan();

@@ -8,10 +8,11 @@ struct PerformerEvent {
     bool enters;       // comes on stage; false: leaves it
     bool fromLeft;     // at the left wing, entered from or left to
     bool sings;        // looked at only at an entrance
-    int16_t performer; // the performer's number; the check needs 1 to 1000
+    int16_t performer; // the performer's number; the check needs 1 to maxPerformer
 };
 
 inline constexpr int32_t maxEvents = 6000;
+inline constexpr int32_t maxPerformer = 1000; // performers are numbered 1 to maxPerformer
 
 // Indexed 1 to maxEvents, in the order of the file; index 0 is unused.
 extern PerformerEvent events[maxEvents + 1];

@@ -4,6 +4,7 @@
 #include <set>
 #include <vector>
 
+#include "checker/testdescription.h"
 #include "textutil/shorttext.h"
 
 namespace {
@@ -34,9 +35,9 @@ std::string letter(const ShortText& text)
 std::string generateTest(uint64_t seed, int pairs, const GeneratorOptions& options)
 {
     Random random{seed};
-    const size_t crowd = static_cast<size_t>(std::clamp(options.crowd, 1, 1000));
+    const size_t crowd = static_cast<size_t>(std::clamp(options.crowd, 1, static_cast<int>(maxPerformer)));
     std::vector<int> offStage, onStage;
-    for (int performer = 1000; performer >= 1; performer--)
+    for (int performer = maxPerformer; performer >= 1; performer--)
         offStage.push_back(performer);
     std::set<int> seen;
     std::string lines;

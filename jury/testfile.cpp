@@ -142,6 +142,26 @@ public:
         return ok;
     }
 
+    // One of the two words allowed for field index, or else a fault there
+    // (at the line's end when the field is missing). Returns the word, or
+    // empty text after a fault.
+    std::string oneOf(const Line& line, const std::vector<Field>& fields, size_t index, const std::string& first,
+                      const std::string& second, const char* expected)
+    {
+        if (index < fields.size() && (fields[index].text == first || fields[index].text == second))
+            return fields[index].text;
+        fieldFault(line, fields, index, expected);
+        return "";
+    }
+
+    void fieldFault(const Line& line, const std::vector<Field>& fields, size_t index, const char* expected)
+    {
+        if (index < fields.size())
+            fault(line.number, fields[index].column, expected, diagnosis(fields[index].text));
+        else
+            fault(line.number, static_cast<int>(line.text.size()) + 1, expected, "the end of the line");
+    }
+
     void readEvent(const Line& line)
     {
         auto fields = fieldsOf(line.text);
@@ -152,34 +172,19 @@ public:
         }
         // The stage is followed whenever the kind of event and the performer
         // are known, so that a fault elsewhere in the line causes no others.
-        bool known = true;
-        event.enters = fields[0].text == plus;
-        if (!event.enters && fields[0].text != minus) {
-            fault(line.number, fields[0].column, "\"+\" or \"-\"", diagnosis(fields[0].text));
-            known = false;
-        }
-        size_t wanted = event.enters ? 4 : 3;
+        std::string kind = oneOf(line, fields, 0, plus, minus, "\"+\" or \"-\"");
+        bool known = !kind.empty();
+        event.enters = kind == plus;
         int32_t performer = 0;
-        if (fields.size() < 2 || !isPlainDecimal(fields[1].text, performer) || performer < 1 || performer > 1000) {
-            fault(line.number, fields.size() < 2 ? static_cast<int>(line.text.size()) + 1 : fields[1].column,
-                  "a performer number, 1 to 1000",
-                  fields.size() < 2 ? "the end of the line" : diagnosis(fields[1].text));
+        if (fields.size() < 2 || !isPlainDecimal(fields[1].text, performer) || performer < 1 ||
+            performer > maxPerformer) {
+            fieldFault(line, fields, 1, "a performer number, 1 to 1000");
             known = false;
         }
-        if (fields.size() >= 3 && (fields[2].text == leftWing || fields[2].text == rightWing)) {
-            event.fromLeft = fields[2].text == leftWing;
-        } else {
-            fault(line.number, fields.size() < 3 ? static_cast<int>(line.text.size()) + 1 : fields[2].column,
-                  "\"Л\" or \"П\"", fields.size() < 3 ? "the end of the line" : diagnosis(fields[2].text));
-        }
-        if (event.enters) {
-            if (fields.size() >= 4 && (fields[3].text == singing || fields[3].text == silent)) {
-                event.sings = fields[3].text == singing;
-            } else {
-                fault(line.number, fields.size() < 4 ? static_cast<int>(line.text.size()) + 1 : fields[3].column,
-                      "\"Д\" or \"Н\"", fields.size() < 4 ? "the end of the line" : diagnosis(fields[3].text));
-            }
-        }
+        event.fromLeft = oneOf(line, fields, 2, leftWing, rightWing, "\"Л\" or \"П\"") == leftWing;
+        if (event.enters)
+            event.sings = oneOf(line, fields, 3, singing, silent, "\"Д\" or \"Н\"") == singing;
+        size_t wanted = event.enters ? 4 : 3;
         if (fields.size() > wanted)
             fault(line.number, fields[wanted].column, "the end of the line", diagnosis(fields[wanted].text));
         event.performer = static_cast<int16_t>(performer);
