@@ -1,48 +1,63 @@
 // generate <seed> <pairs> [--singers SHARE] [--crowd COUNT] [--left SHARE]:
 // writes a valid input file to standard output.
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
+#include "checker/testdescription.h"
+#include "jury/cli.h"
 #include "jury/generator.h"
 
 namespace {
 
-[[noreturn]] void usage()
+const char usageText[] = "usage: generate <seed> <pairs 0..3000> [--singers 0..1] [--crowd 1..1000] [--left 0..1]\n";
+static_assert(maxEvents / 2 == 3000 && maxPerformer == 1000, "the usage text names the limits");
+
+bool badArgument(const char* what, const char* text)
 {
-    fprintf(stderr, "usage: generate <seed> <pairs 0..3000> [--singers 0..1] [--crowd 1..1000] [--left 0..1]\n");
-    exit(2);
+    fprintf(stderr, "generate: %s: %s is not allowed; see generate --help\n", what, text);
+    return false;
 }
 
-double number(const char* text, double low, double high)
+bool readOption(const char* name, const char* value, GeneratorOptions& options)
 {
-    char* end;
-    double value = strtod(text, &end);
-    if (*end != '\0' || value < low || value > high)
-        usage();
-    return value;
+    uint64_t crowd;
+    if (strcmp(name, "--singers") == 0)
+        return parseShare(value, options.singers) || badArgument(name, value);
+    if (strcmp(name, "--left") == 0)
+        return parseShare(value, options.left) || badArgument(name, value);
+    if (strcmp(name, "--crowd") != 0)
+        return badArgument("option", name);
+    if (!parseCount(value, 1, maxPerformer, crowd))
+        return badArgument(name, value);
+    options.crowd = static_cast<int>(crowd);
+    return true;
+}
+
+int generate(int argc, char** argv)
+{
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        fputs(usageText, stdout);
+        return 0;
+    }
+    if (argc < 3 || argc % 2 == 0) {
+        fputs(usageText, stderr);
+        return exitBrokenCall;
+    }
+    uint64_t seed, pairs;
+    GeneratorOptions options;
+    bool understood = (parseCount(argv[1], 0, UINT64_MAX, seed) || badArgument("seed", argv[1])) &&
+                      (parseCount(argv[2], 0, maxEvents / 2, pairs) || badArgument("pairs", argv[2]));
+    for (int i = 3; understood && i + 1 < argc; i += 2)
+        understood = readOption(argv[i], argv[i + 1], options);
+    if (!understood)
+        return exitBrokenCall;
+    std::string test = generateTest(seed, static_cast<int>(pairs), options);
+    return writeWholeFile(nullptr, test) ? 0 : exitBrokenCall;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (argc < 3 || argc % 2 == 0)
-        usage();
-    uint64_t seed = strtoull(argv[1], nullptr, 10);
-    int pairs = static_cast<int>(number(argv[2], 0, 3000));
-    GeneratorOptions options;
-    for (int i = 3; i + 1 < argc; i += 2) {
-        if (strcmp(argv[i], "--singers") == 0)
-            options.singers = number(argv[i + 1], 0, 1);
-        else if (strcmp(argv[i], "--crowd") == 0)
-            options.crowd = static_cast<int>(number(argv[i + 1], 1, 1000));
-        else if (strcmp(argv[i], "--left") == 0)
-            options.left = number(argv[i + 1], 0, 1);
-        else
-            usage();
-    }
-    std::string test = generateTest(seed, pairs, options);
-    fwrite(test.data(), 1, test.size(), stdout);
-    return 0;
+    return runTool("generate", generate, argc, argv);
 }

@@ -2,34 +2,46 @@
 // for which some plan passes the checker (the answer file's content), and
 // writes such a plan as a contestant's output file when one is named.
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
+#include "jury/cli.h"
 #include "jury/solver.h"
 #include "jury/testfile.h"
 
-int main(int argc, char** argv)
+namespace {
+
+const char usageText[] = "usage: solve <input file> [<plan file>]\n";
+
+int solveTest(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3) {
-        fprintf(stderr, "usage: solve <input file> [<plan file>]\n");
-        return 2;
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        fputs(usageText, stdout);
+        return 0;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (argc != 2 && argc != 3) {
+        fputs(usageText, stderr);
+        return exitBrokenCall;
+    }
+    std::string bytes;
+    if (!readWholeFile(argv[1], bytes))
+        return exitBrokenCall;
     TestFile test = readTestFile(bytes);
-    if (!file || !test.faults.empty()) {
+    if (!test.faults.empty()) {
         fprintf(stderr, "%s is not a well-formed test; see validate\n", argv[1]);
         return 1;
     }
     Plan plan = solve(test.events);
-    printf("%lld\r\n", static_cast<long long>(plan.left + plan.right));
-    if (argc == 3) {
-        std::ofstream out(argv[2], std::ios::binary);
-        out << planText(plan);
-        if (!out) {
-            fprintf(stderr, "%s: cannot be written\n", argv[2]);
-            return 1;
-        }
-    }
-    return 0;
+    // The plan first: a total printed for a plan that was never written
+    // would look like success to a script.
+    if (argc == 3 && !writeWholeFile(argv[2], planText(plan)))
+        return exitBrokenCall;
+    std::string total = std::to_string(plan.left + plan.right) + "\r\n";
+    return writeWholeFile(nullptr, total) ? 0 : exitBrokenCall;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runTool("solve", solveTest, argc, argv);
 }

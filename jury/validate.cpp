@@ -1,23 +1,29 @@
 // validate <input file>: exit 0 for a well-formed test; otherwise 1, with a
 // line on standard error for each of the first twenty faults.
+#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <iterator>
+#include <cstring>
 
+#include "jury/cli.h"
 #include "jury/testfile.h"
 
-int main(int argc, char** argv)
+namespace {
+
+const char usageText[] = "usage: validate <input file>\n";
+
+int validate(int argc, char** argv)
 {
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        fputs(usageText, stdout);
+        return 0;
+    }
     if (argc != 2) {
-        fprintf(stderr, "usage: validate <input file>\n");
-        return 2;
+        fputs(usageText, stderr);
+        return exitBrokenCall;
     }
-    std::ifstream file(argv[1], std::ios::binary);
-    if (!file) {
-        fprintf(stderr, "%s: cannot be read\n", argv[1]);
-        return 1;
-    }
-    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (!readWholeFile(argv[1], bytes))
+        return exitBrokenCall;
     TestFile test = readTestFile(bytes);
     const size_t shown = std::min<size_t>(test.faults.size(), 20);
     for (size_t i = 0; i < shown; i++)
@@ -25,4 +31,11 @@ int main(int argc, char** argv)
     if (test.faults.size() > shown)
         fprintf(stderr, "and %zu more faults\n", test.faults.size() - shown);
     return test.faults.empty() ? 0 : 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runTool("validate", validate, argc, argv);
 }

@@ -1,0 +1,31 @@
+// What every jury tool does at its edges: read and write whole files, take
+// numbers from the command line strictly, and let no exception escape.
+//
+// Exit codes shared by the tools: 0 done; 1 the test is not well-formed
+// (validate, solve); 2 a broken call: a bad argument, a file that cannot be
+// read or written; 3 an internal error (out of memory and the like).
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+inline constexpr int exitBrokenCall = 2;
+inline constexpr int exitInternalError = 3;
+
+// The whole file; false, with one line on standard error naming it, when it
+// cannot be read (missing, a directory, no permission).
+bool readWholeFile(const char* path, std::string& bytes);
+
+// Writes and closes the file, or standard output for a null path; false,
+// with one line on standard error, when that fails.
+bool writeWholeFile(const char* path, const std::string& bytes);
+
+// Plain decimal digits, no sign, within low to high.
+bool parseCount(const char* text, uint64_t low, uint64_t high, uint64_t& value);
+
+// A plain decimal fraction such as 0.25, 1 or .5, within 0 to 1.
+bool parseShare(const char* text, double& value);
+
+// Runs a tool's body; an exception that would escape it is one line on
+// standard error and exitInternalError instead.
+int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char** argv);
