@@ -6,21 +6,25 @@ CheckStream inputStream;
 CheckStream outputStream;
 CheckStream answerStream;
 
-// A missing output file is the contestant's presentation error at once; a
-// missing input or answer file reads as empty, so the first number wanted
-// from it fails the check and names the file.
+// A file that is not there is the contestant's presentation error at once
+// when it is the output; an input or answer file that is not there reads as
+// empty, so the first number wanted from it fails the check and names the
+// file. A fault of the machine while opening fails the check on every file.
 void CheckStream::open(const char* name, StreamRole streamRole)
 {
     fileName = shortTextOf(name);
     role = streamRole;
     textFile.open(name);
-    if (textFile.takeError() == 0) {
+    int error = textFile.takeError();
+    if (error == 0) {
         isOpen = true;
-        fileSizeOf(name);
+        fileSizeOf(*this);
         setEnd(false);
         takeChar(); // the space of setEnd(false); loads the first character
         return;
     }
+    if (!isAbsentFileError(error))
+        failOpen();
     isOpen = false;
     if (role == StreamRole::Output)
         report(Verdict::PresentationError, "Отсутствует файл "_cp + fileName);
@@ -72,12 +76,15 @@ bool CheckStream::endAfterBlanks()
     return atEnd();
 }
 
-// Opened read-only: a checker has no business writing the jury's files, and
-// asking for write access would fail on test data kept read-only.
-int32_t fileSizeOf(const char* name)
+void CheckStream::failOpen() const
+{
+    concludeCheck(Verdict::Failure, "Ошибка открытия файла "_cp + fileName);
+}
+
+int32_t fileSizeOf(const CheckStream& stream)
 {
     int64_t size = 0;
-    if (byteFileSize(name, size) != 0)
-        concludeCheck(Verdict::Failure, "Ошибка открытия файла "_cp + shortTextOf(name));
+    if (openFileSize(stream.textFile.fd, size) != 0)
+        stream.failOpen();
     return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
 }

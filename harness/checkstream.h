@@ -28,6 +28,8 @@ struct CheckStream {
     void open(const char* name, StreamRole streamRole);
     void close();
     [[noreturn]] void report(Verdict verdict, const ShortText& message) const;
+    // A fault of the machine while opening: a failure whatever the role.
+    [[noreturn]] void failOpen() const;
 
     void setEnd(bool flag) { lookahead = flag ? EndMarker : ' '; }
     bool atEnd() const { return lookahead == EndMarker; }
@@ -45,11 +47,11 @@ struct CheckStream {
         uint8_t taken = guardEnd();
         if (isOpen) {
             if (textFile.atEnd()) {
+                if (textFile.takeError() != 0) // a failed read is no end of the text
+                    reportReadError();
                 setEnd(true);
             } else {
                 lookahead = textFile.readByte();
-                if (textFile.takeError() != 0)
-                    reportReadError();
             }
         }
         return taken;
@@ -73,5 +75,7 @@ extern CheckStream inputStream;
 extern CheckStream outputStream;
 extern CheckStream answerStream;
 
-// The file's size in bytes; a file that does not open as bytes fails the check.
-int32_t fileSizeOf(const char* name);
+// The size in bytes of the file the stream has open, taken from the open
+// file itself: a second open by name could block on a FIFO or find another
+// file. A size that cannot be taken fails the check.
+int32_t fileSizeOf(const CheckStream& stream);

@@ -35,7 +35,13 @@ int writeResultFile(Verdict verdict, const ShortText& verdictText, const ShortTe
     file.writeLine(".Result Number = "_cp, decimalText(static_cast<int8_t>(verdict), 0));
     file.writeLine(".Result Description = "_cp, verdictText);
     file.writeLine(".Check Comments = "_cp, comment);
-    return writeNewFile(resultFilePath, file.bytes, file.count);
+    // The result file must never overwrite a file the check is reading.
+    int reading[3];
+    size_t readingCount = 0;
+    for (const CheckStream* stream : {&inputStream, &outputStream, &answerStream})
+        if (stream->isOpen)
+            reading[readingCount++] = stream->textFile.fd;
+    return writeNewFile(resultFilePath, file.bytes, file.count, reading, readingCount);
 }
 
 void closeStreams()

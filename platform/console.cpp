@@ -74,9 +74,9 @@ void putShown(Buffer& out, uint8_t byte)
         out.put(static_cast<char>(byte));
     } else if (byte >= 0x80 && console.utf8) {
         putUtf8(out, cp866::codePointOf(byte));
-    } else if (byte >= 0x80) {
-        out.put(static_cast<char>(byte));
     } else {
+        // Outside UTF-8 a byte 0x80 to 0x9F may be an 8-bit control (CSI,
+        // OSC): every byte beyond printable ASCII is shown as text.
         constexpr char hex[] = "0123456789ABCDEF";
         out.put("\\x");
         out.put(hex[byte >> 4]);

@@ -1,26 +1,55 @@
 #include "platform/files.h"
 
-#include <cerrno>
-#include <cstring>
+#include <errno.h>
 #include <fcntl.h>
+#include <poll.h>
+#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-int openReadOnly(const char* path, int& error)
+// Repeats a system call that a signal interrupted before it did anything.
+template <class Call>
+auto retried(Call call)
 {
-    int fd;
+    decltype(call()) result;
     do
-        fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
-    error = fd < 0 ? errno : 0;
-    return fd;
+        result = call();
+    while (result < 0 && errno == EINTR);
+    return result;
 }
 
 void closeQuietly(int fd)
 {
     ::close(fd); // even on EINTR the descriptor is gone; retrying is wrong
+}
+
+bool sameFile(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Empties the regular file open on fd, unless it is the same file as one
+// open on a descriptor in keep: that one is refused with EEXIST. A pipe or a
+// device has nothing to empty.
+int emptyUnlessKept(int fd, const int* keep, size_t keepCount)
+{
+    struct stat target, other;
+    if (fstat(fd, &target) != 0)
+        return errno;
+    for (size_t i = 0; i < keepCount; i++)
+        if (fstat(keep[i], &other) == 0 && sameFile(target, other))
+            return EEXIST;
+    if (S_ISREG(target.st_mode) && ftruncate(fd, 0) != 0)
+        return errno;
+    return 0;
+}
+
+void waitUntilWritable(int fd)
+{
+    struct pollfd ready = {fd, POLLOUT, 0};
+    retried([&] { return poll(&ready, 1, -1); });
 }
 
 } // namespace
@@ -29,7 +58,8 @@ void TextReader::open(const char* path)
 {
     position = limit = 0;
     textEnded = false;
-    fd = openReadOnly(path, error);
+    fd = retried([&] { return ::open(path, O_RDONLY | O_CLOEXEC); });
+    error = fd < 0 ? errno : 0;
     if (fd < 0)
         return;
     struct stat info;
@@ -52,11 +82,9 @@ bool TextReader::refill()
 {
     if (textEnded || fd < 0)
         return false;
-    ssize_t count;
-    do
-        count = ::read(fd, block, blockSize);
-    while (count < 0 && errno == EINTR);
+    ssize_t count = retried([&] { return ::read(fd, block, blockSize); });
     if (count <= 0) {
+        error = count < 0 ? errno : 0;
         textEnded = true;
         return false;
     }
@@ -82,25 +110,38 @@ int TextReader::takeError()
     return code;
 }
 
-int byteFileSize(const char* path, int64_t& size)
+bool isAbsentFileError(int error)
 {
-    int error;
-    int fd = openReadOnly(path, error);
-    if (fd < 0)
-        return error;
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+    case EISDIR:
+    case ELOOP:
+    case ENAMETOOLONG:
+    case EACCES:
+    case EPERM:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int openFileSize(int fd, int64_t& size)
+{
     struct stat info;
-    error = fstat(fd, &info) == 0 ? 0 : errno;
+    int error = fstat(fd, &info) == 0 ? 0 : errno;
     size = error == 0 ? static_cast<int64_t>(info.st_size) : 0;
-    closeQuietly(fd);
     return error;
 }
 
 int writeAll(int fd, const char* bytes, size_t count)
 {
     while (count > 0) {
-        ssize_t written = ::write(fd, bytes, count);
-        if (written < 0 && errno == EINTR)
+        ssize_t written = retried([&] { return ::write(fd, bytes, count); });
+        if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+            waitUntilWritable(fd);
             continue;
+        }
         if (written <= 0)
             return written < 0 ? errno : EIO;
         bytes += written;
@@ -109,15 +150,15 @@ int writeAll(int fd, const char* bytes, size_t count)
     return 0;
 }
 
-int writeNewFile(const char* path, const char* bytes, size_t count)
+// Opened without truncation, so that a refused file is left whole.
+int writeNewFile(const char* path, const char* bytes, size_t count, const int* keep, size_t keepCount)
 {
-    int fd;
-    do
-        fd = ::open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    while (fd < 0 && errno == EINTR);
+    int fd = retried([&] { return ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
     if (fd < 0)
         return errno;
-    int error = writeAll(fd, bytes, count);
+    int error = emptyUnlessKept(fd, keep, keepCount);
+    if (error == 0)
+        error = writeAll(fd, bytes, count);
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     return error;

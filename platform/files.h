@@ -1,11 +1,10 @@
 // Files over raw POSIX calls: the buffered text reader of a check stream,
-// the size query of a byte file and the one-shot writer of the result file.
+// the size of an open file and the one-shot writer of the result file.
 // Every operation leaves an error code (0 for success) instead of stopping.
 #pragma once
 
-#include <cerrno>
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 // Hands out a file's raw bytes one at a time from a block buffer. The
 // readable text ends at the physical end of the file or before its first
@@ -21,25 +20,15 @@ struct TextReader {
     bool textEnded;  // the end of the text has been seen: a 26 or the file's end
     uint8_t block[blockSize];
 
-    // Opens an existing file read-only. A directory does not open.
+    // Opens an existing file read-only, once. A directory does not open.
     void open(const char* path);
     void close();
     // True at the end of the text. Consumes nothing, but refills the block
-    // when it is empty; a failed refill counts as the end of the file.
-    bool atEnd()
-    {
-        error = 0;
-        return position >= limit && !refill();
-    }
-    uint8_t readByte()
-    {
-        if (position < limit || refill()) {
-            error = 0;
-            return block[position++];
-        }
-        error = EIO; // read past the end of the text
-        return textEndByte;
-    }
+    // when it is empty. A failed read is an end too, with its error code
+    // left behind: the caller must not take it for the end of the file.
+    bool atEnd() { return position >= limit && !refill(); }
+    // The next byte; only after atEnd has said there is one.
+    uint8_t readByte() { return block[position++]; }
     // The readable bytes already in the block, for loops that want to scan
     // them in place; drop the ones used with skipBuffered.
     const uint8_t* buffered(size_t& count) const;
@@ -47,15 +36,24 @@ struct TextReader {
     int takeError();
 
 private:
-    bool refill(); // false at the end of the text
+    bool refill(); // false at the end of the text or on a failed read
 };
 
-// The size in bytes of an existing file, opened read-only for the query.
-int byteFileSize(const char* path, int64_t& size);
+// Whether an error of opening a file means it is not there for the reader
+// (no such file or folder, a directory, a loop of links, a name too long, no
+// permission) rather than a fault of the machine (no descriptors or memory
+// left, an I/O error) that says nothing about the file.
+bool isAbsentFileError(int error);
+
+// The size in bytes of an open file, taken from its descriptor.
+int openFileSize(int fd, int64_t& size);
 
 // Creates or empties the file and writes the bytes. Returns the first error
-// of the create, the writes or the close; a created file stays on disk.
-int writeNewFile(const char* path, const char* bytes, size_t count);
+// of the create, the writes or the close; a created file stays on disk. A
+// file that is already open on one of the descriptors in keep (the same
+// file, links included) is refused with EEXIST and left as it was.
+int writeNewFile(const char* path, const char* bytes, size_t count, const int* keep, size_t keepCount);
 
-// Writes all bytes to an open descriptor; returns 0 or the error.
+// Writes all bytes to an open descriptor, waiting while a non-blocking one
+// is full; returns 0 or the error.
 int writeAll(int fd, const char* bytes, size_t count);

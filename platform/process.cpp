@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <unistd.h>
 
 namespace {
@@ -9,8 +10,13 @@ char** savedArguments;
 
 } // namespace
 
+// A closed pipe on standard output or a file-size limit would otherwise kill
+// the process and lose the verdict; ignored, they make the write fail with
+// EPIPE or EFBIG, which the writers already handle.
 void platformStart(int argc, char** argv)
 {
+    signal(SIGPIPE, SIG_IGN);
+    signal(SIGXFSZ, SIG_IGN);
     savedCount = argc;
     savedArguments = argv;
 }

@@ -1,7 +1,10 @@
 // The jury's tools end to end: every generated test is valid, and the
 // solver's plan passes the checker with the solver's total, which is the
 // smallest: one microphone less and the same plan is refused.
+#include <algorithm>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "tests/e2e/run.h"
 
@@ -60,6 +63,62 @@ TEST(JuryToolsTest, TheValidatorNamesTheLineOnStandardError)
     EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1);
     EXPECT_EQ(shown.substr(0, shown.find('\n') + 1),
               "line 2, column 5: expected \"Л\" or \"П\", found UTF-8 \"Л\": the file must be in code page 866\n");
+}
+
+// A bad call is one line on standard error and exit 2, a file that cannot be
+// read or written says so, and no tool ends in an exception or a signal.
+TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
+{
+    Scratch files;
+    std::string test = files.write("test.txt", "1 1\r\n+ 1 \x8B \x84\r\n- 1 \x8F\r\n");
+    struct Row {
+        std::vector<std::string> argv;
+        std::string firstWords; // of the line on standard error
+    };
+    const Row rows[] = {
+        {{"validate", files.path("")}, files.path("") + ": cannot be read: Is a directory"},
+        {{"validate", files.path("none")}, files.path("none") + ": cannot be read: No such file"},
+        {{"validate"}, "usage: validate <input file>"},
+        {{"solve", files.path("")}, files.path("") + ": cannot be read: Is a directory"},
+        {{"solve", files.path("none")}, files.path("none") + ": cannot be read: No such file"},
+        {{"solve", test, files.path("no-folder/plan")}, files.path("no-folder/plan") + ": cannot be written"},
+        {{"solve", test, "/dev/full"}, "/dev/full: cannot be written: No space left on device"},
+        {{"generate", "5", "nan"}, "generate: pairs: nan is not allowed"},
+        {{"generate", "5", "1.5"}, "generate: pairs: 1.5 is not allowed"},
+        {{"generate", "5", "1e3"}, "generate: pairs: 1e3 is not allowed"},
+        {{"generate", "5", "0x10"}, "generate: pairs: 0x10 is not allowed"},
+        {{"generate", "5", "3001"}, "generate: pairs: 3001 is not allowed"},
+        {{"generate", "abc", "5"}, "generate: seed: abc is not allowed"},
+        {{"generate", "-1", "5"}, "generate: seed: -1 is not allowed"},
+        {{"generate", "18446744073709551616", "5"}, "generate: seed: 18446744073709551616 is not allowed"},
+        {{"generate", "5", "5", "--crowd", "nan"}, "generate: --crowd: nan is not allowed"},
+        {{"generate", "5", "5", "--crowd", "1001"}, "generate: --crowd: 1001 is not allowed"},
+        {{"generate", "5", "5", "--singers", "nan"}, "generate: --singers: nan is not allowed"},
+        {{"generate", "5", "5", "--left", "1.01"}, "generate: --left: 1.01 is not allowed"},
+        {{"generate", "5", "5", "--width", "3"}, "generate: option: --width is not allowed"},
+        {{"generate", "5"}, "usage: generate <seed>"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.argv));
+        std::string errors = files.path("stderr");
+        RunResult run = runProgram(tools + "/" + row.argv[0], row.argv, {}, [&] {
+            dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
+        });
+        std::string shown = readFileIfAny(errors).value_or("");
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "") << "nothing on standard output, not even a total";
+        EXPECT_EQ(shown.rfind(row.firstWords, 0), 0u) << shown;
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
+    }
+}
+
+TEST(JuryToolsTest, HelpPrintsTheUsageAndSucceeds)
+{
+    for (const char* tool : {"validate", "solve", "generate"}) {
+        RunResult run = runProgram(tools + "/" + tool, {tool, "--help"});
+        EXPECT_EQ(run.exitCode, 0) << tool;
+        EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool, 0), 0u) << run.out;
+    }
 }
 
 } // namespace

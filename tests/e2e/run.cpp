@@ -28,6 +28,7 @@ std::vector<char*> pointers(const std::vector<std::string>& strings)
     dup2(nothing, STDIN_FILENO);
     auto args = pointers(argv);
     auto env = pointers(environment);
+    alarm(20); // kept across execve
     execve(binary.c_str(), args.data(), env.data());
     _exit(127);
 }
@@ -57,7 +58,7 @@ int waitFor(pid_t child)
 } // namespace
 
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& argv,
-                     const std::vector<std::string>& environment)
+                     const std::vector<std::string>& environment, const std::function<void()>& inChild)
 {
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -67,6 +68,8 @@ RunResult runProgram(const std::string& binary, const std::vector<std::string>& 
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        if (inChild)
+            inChild();
         execInChild(binary, argv, environment);
     }
     close(pipeFds[1]);

@@ -1,8 +1,11 @@
 // Running a built binary the way a judging system does: chosen argv[0], no
 // standard input, a chosen environment; its exit code and standard output.
+// A run that takes over 20 seconds is killed (exit code -1): a hang fails
+// the test instead of stopping the suite.
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,8 +17,10 @@ struct RunResult {
     std::string out;
 };
 
+// inChild runs in the child just before the program starts, to change its
+// limits or descriptors.
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& argv,
-                     const std::vector<std::string>& environment = {});
+                     const std::vector<std::string>& environment = {}, const std::function<void()>& inChild = {});
 
 // Like runProgram, with standard output on a pseudo-terminal in raw mode.
 RunResult runOnTerminal(const std::string& binary, const std::vector<std::string>& argv,

@@ -17,6 +17,21 @@ std::vector<std::string> exampleArguments(const std::string& name)
 
 const std::vector<std::string> utf8Terminal = {"TERM=xterm", "LANG=C.UTF-8"};
 
+// Code page 866 text as a terminal outside UTF-8 shows it: ASCII as it is,
+// every byte beyond it as \xHH.
+std::string escapedBeyondAscii(const ShortText& text)
+{
+    std::string shown;
+    for (char c : text.view()) {
+        auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x80)
+            shown += c;
+        else
+            shown += std::string("\\x") + "0123456789ABCDEF"[byte >> 4] + "0123456789ABCDEF"[byte & 15];
+    }
+    return shown;
+}
+
 TEST(TerminalTest, AnOkVerdictInLightGreenThenTheCommentInLightGrey)
 {
     RunResult run = runOnTerminal(checker, exampleArguments("ok"), utf8Terminal);
@@ -44,14 +59,26 @@ TEST(TerminalTest, ContestantBytesAreShownEscaped)
                        "ожидалось целое число \r\n\x1b[39m");
 }
 
-TEST(TerminalTest, NoColourForNoColorOrADumbTerminalAndRawBytesOutsideUtf8)
+// 0x9B, 0x9D and 0x9C are CSI, OSC and ST to a terminal with 8-bit controls.
+TEST(TerminalTest, OutsideUtf8NoByteBeyondAsciiArrivesRaw)
+{
+    Scratch files;
+    auto args = exampleArguments("ok");
+    args[2] = files.write("out", "1 0 \x9b""2J\x9d""0;t\x9c");
+    RunResult run = runOnTerminal(checker, args, {"TERM=xterm", "LANG=C", "NO_COLOR=1"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.out, escapedBeyondAscii("PE Неверный формат вывода Вместо \""_cp) + "\\x9B2J\\x9D0;t\\x9C" +
+                           escapedBeyondAscii("\" ожидалось целое число \r\n"_cp));
+}
+
+TEST(TerminalTest, NoColourForNoColorOrADumbTerminalAndEscapedBytesOutsideUtf8)
 {
     const std::pair<std::vector<std::string>, std::string> cases[] = {
         {{"TERM=xterm", "LANG=C.UTF-8", "NO_COLOR=1"}, "WA Неверный ответ Поющий исполнитель вышел без м/ф \r\n"},
         {{"TERM=dumb", "LC_ALL=ru_RU.UTF-8"}, "WA Неверный ответ Поющий исполнитель вышел без м/ф \r\n"},
         {{"TERM=xterm", "LANG=C", "NO_COLOR="},
-         "\x1b[91m" + bytes("WA Неверный ответ"_cp) + "\x1b[39m\x1b[37m " +
-             bytes("Поющий исполнитель вышел без м/ф"_cp) + " \r\n\x1b[39m"},
+         "\x1b[91m" + escapedBeyondAscii("WA Неверный ответ"_cp) + "\x1b[39m\x1b[37m " +
+             escapedBeyondAscii("Поющий исполнитель вышел без м/ф"_cp) + " \r\n\x1b[39m"},
     };
     for (const auto& [environment, shown] : cases) {
         RunResult run = runOnTerminal(checker, exampleArguments("singer"), environment);
