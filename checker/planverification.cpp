@@ -24,7 +24,8 @@ int64_t& wingOf(const PerformerEvent& event)
     return event.fromLeft ? leftMicrophones : rightMicrophones;
 }
 
-ShortText totals(int64_t sum)
+// "S м/ф вместо J": the plan's sum against the jury's total.
+ShortText sumAgainstJury(int64_t sum)
 {
     return decimalText(sum, 0) + " м/ф вместо "_cp + decimalText(juryTotal, 0);
 }
@@ -63,7 +64,7 @@ void verifyPlan()
     juryTotal = answerStream.readNumber();
     const int64_t startingSum = leftMicrophones + rightMicrophones;
     if (startingSum > juryTotal)
-        concludeCheck(Verdict::WrongAnswer, "Не оптимально - "_cp + totals(startingSum));
+        concludeCheck(Verdict::WrongAnswer, "Не оптимально - "_cp + sumAgainstJury(startingSum));
 
     const int32_t count = eventCount();
     for (moment = 1; moment <= count; moment++) {
@@ -76,6 +77,6 @@ void verifyPlan()
 
     const int64_t finalSum = leftMicrophones + rightMicrophones;
     if (finalSum < juryTotal)
-        concludeCheck(Verdict::Ok, "Решение лучше чем у жюри: "_cp + totals(finalSum));
+        concludeCheck(Verdict::Ok, "Решение лучше чем у жюри: "_cp + sumAgainstJury(finalSum));
     concludeCheck(Verdict::Ok, {});
 }

@@ -11,9 +11,6 @@
 #include "textutil/charset.h"
 #include "textutil/shorttext.h"
 
-// Held in the lookahead once a stream has no more characters.
-inline constexpr uint8_t EndMarker = 26;
-
 enum class StreamRole : uint8_t { Input = 0, Output = 1, Answer = 2 };
 
 // A plain record: open and close stand for its constructor and destructor,

@@ -13,8 +13,18 @@ namespace {
 
 enum Colour : uint8_t { LightGrey = 7, LightGreen = 10, LightCyan = 11, LightRed = 12, Yellow = 14 };
 
+constexpr ShortText numberKey = ".Result Number = "_cp;
+constexpr ShortText descriptionKey = ".Result Description = "_cp;
+constexpr ShortText commentKey = ".Check Comments = "_cp;
+
+// A key, a value of at most a text's capacity, CR LF.
+constexpr size_t lineBytes(const ShortText& key)
+{
+    return key.length + ShortText::capacity + 2;
+}
+
 struct ResultFile {
-    char bytes[3 * (32 + ShortText::capacity)];
+    char bytes[lineBytes(numberKey) + lineBytes(descriptionKey) + lineBytes(commentKey)];
     size_t count = 0;
 
     void writeLine(const ShortText& key, const ShortText& value)
@@ -32,9 +42,9 @@ struct ResultFile {
 int writeResultFile(Verdict verdict, const ShortText& verdictText, const ShortText& comment)
 {
     ResultFile file;
-    file.writeLine(".Result Number = "_cp, decimalText(static_cast<int8_t>(verdict), 0));
-    file.writeLine(".Result Description = "_cp, verdictText);
-    file.writeLine(".Check Comments = "_cp, comment);
+    file.writeLine(numberKey, decimalText(static_cast<int8_t>(verdict), 0));
+    file.writeLine(descriptionKey, verdictText);
+    file.writeLine(commentKey, comment);
     // The result file must never overwrite a file the check is reading.
     int reading[3];
     size_t readingCount = 0;
@@ -51,66 +61,107 @@ void closeStreams()
     answerStream.close();
 }
 
+// The state of one conclusion in progress.
+struct Conclusion {
+    Verdict verdict;   // the caller's, until extra output or a failure changes it
+    ShortText comment; // a copy: the caller's text is never changed
+    ShortText verdictText;
+};
+
+bool toConsole()
+{
+    return resultFileName.empty();
+}
+
+// Records the verdict's text; on the console it is shown at once.
+void showVerdict(Conclusion& c, uint8_t colour, const ShortText& text)
+{
+    c.verdictText = text;
+    if (toConsole())
+        consoleWrite(colour, text.bytes, text.length);
+}
+
+// A failure is for the console alone, never the result file.
+void failCheck(Conclusion& c, const ShortText& message)
+{
+    resultFileName = {};
+    c.verdict = Verdict::Failure;
+    c.comment = message;
+    showVerdict(c, LightRed, "ОШИБКА"_cp);
+    soundTone(100, 30);
+}
+
+// An ok verdict stands only when nothing but blanks follows the last value
+// read. A read error here ends the run from a new conclusion; nothing has
+// been shown yet.
+void settleOk(Conclusion& c)
+{
+    if (outputStream.endAfterBlanks()) {
+        showVerdict(c, LightGreen, "ok"_cp);
+        return;
+    }
+    showVerdict(c, LightCyan, "PE Неверный формат вывода"_cp);
+    c.verdict = Verdict::PresentationError;
+    c.comment = "Лишняя информация в выходном файле"_cp;
+}
+
+bool isRefused(Verdict verdict)
+{
+    return static_cast<int8_t>(verdict) == 3 || static_cast<int8_t>(verdict) == 4;
+}
+
+// Every value outside 0 to 5 is a partial verdict, scored verdict - 6.
+void showPartial(Conclusion& c)
+{
+    int8_t value = static_cast<int8_t>(c.verdict);
+    ShortText score = c.verdict == Verdict::Partial ? ShortText{} : decimalText(value - 6, 0);
+    showVerdict(c, Yellow, "PC"_cp + score + " Частично верный ответ"_cp);
+}
+
+void settleVerdict(Conclusion& c)
+{
+    switch (c.verdict) {
+    case Verdict::Ok: return settleOk(c);
+    case Verdict::WrongAnswer: return showVerdict(c, LightRed, "WA Неверный ответ"_cp);
+    case Verdict::PresentationError: return showVerdict(c, LightRed, "PE Неверный формат вывода"_cp);
+    case Verdict::Failure: return failCheck(c, c.comment);
+    default:
+        if (isRefused(c.verdict))
+            return failCheck(c, "Неверный код результата проверки"_cp);
+        return showPartial(c);
+    }
+}
+
+void writeReport(Conclusion& c)
+{
+    if (writeResultFile(c.verdict, c.verdictText, c.comment) != 0)
+        failCheck(c, "Невозможно создать файл с результатом проверки "_cp + resultFileName);
+}
+
+void showComment(Conclusion& c)
+{
+    showVerdict(c, LightGrey, " "_cp + c.comment + " \r\n"_cp);
+}
+
+// A failure leaves the streams open; otherwise the exit code is the
+// verdict's 8-bit pattern on the console and 0 after a result file.
+[[noreturn]] void endProcess(const Conclusion& c)
+{
+    if (c.verdict == Verdict::Failure)
+        exitProcess(static_cast<uint8_t>(Verdict::Failure));
+    closeStreams();
+    exitProcess(toConsole() ? static_cast<uint8_t>(c.verdict) : 0);
+}
+
 } // namespace
 
 void concludeCheck(Verdict verdict, ShortText comment)
 {
-    ShortText verdictText;
-
-    auto showVerdict = [&](uint8_t colour, const ShortText& text) {
-        verdictText = text;
-        if (resultFileName.empty())
-            consoleWrite(colour, text.bytes, text.length);
-    };
-    // A failure is for the console alone, never the result file.
-    auto failCheck = [&](const ShortText& message) {
-        resultFileName = {};
-        verdict = Verdict::Failure;
-        comment = message;
-        showVerdict(LightRed, "ОШИБКА"_cp);
-        soundTone(100, 30);
-    };
-
-    switch (static_cast<int8_t>(verdict)) {
-    case 0:
-        // A read error here ends the run from a new conclusion; nothing has
-        // been shown yet.
-        if (outputStream.endAfterBlanks()) {
-            showVerdict(LightGreen, "ok"_cp);
-        } else {
-            showVerdict(LightCyan, "PE Неверный формат вывода"_cp);
-            verdict = Verdict::PresentationError;
-            comment = "Лишняя информация в выходном файле"_cp;
-        }
-        break;
-    case 1:
-        showVerdict(LightRed, "WA Неверный ответ"_cp);
-        break;
-    case 2:
-        showVerdict(LightRed, "PE Неверный формат вывода"_cp);
-        break;
-    case 3:
-    case 4:
-        failCheck("Неверный код результата проверки"_cp);
-        break;
-    case 5:
-        failCheck(comment);
-        break;
-    default: {
-        int8_t value = static_cast<int8_t>(verdict);
-        ShortText score = value == 6 ? ShortText{} : decimalText(value - 6, 0);
-        showVerdict(Yellow, "PC"_cp + score + " Частично верный ответ"_cp);
-    }
-    }
-
-    if (!resultFileName.empty() && writeResultFile(verdict, verdictText, comment) != 0)
-        failCheck("Невозможно создать файл с результатом проверки "_cp + resultFileName);
-
-    if (resultFileName.empty())
-        showVerdict(LightGrey, " "_cp + comment + " \r\n"_cp);
-
-    if (verdict == Verdict::Failure)
-        exitProcess(5); // the streams are left open
-    closeStreams();
-    exitProcess(resultFileName.empty() ? static_cast<uint8_t>(verdict) : 0);
+    Conclusion c{verdict, comment, {}};
+    settleVerdict(c);
+    if (!toConsole())
+        writeReport(c);
+    if (toConsole())
+        showComment(c);
+    endProcess(c);
 }

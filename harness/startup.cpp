@@ -2,9 +2,8 @@
 
 #include "harness/checkstream.h"
 #include "harness/conclusion.h"
+#include "platform/console.h"
 #include "platform/process.h"
-
-ShortText usageLine;
 
 namespace {
 
@@ -26,8 +25,8 @@ void startCheck()
 {
     int count = argumentCount();
     if (count != 3 && count != 4) {
-        usageLine = bareProgramName(shortTextOf(argumentText(0))) +
-                    " <input file> <output file> <answer file> [<result file>]"_cp;
+        ShortText usageLine = bareProgramName(shortTextOf(argumentText(0))) +
+                              " <input file> <output file> <answer file> [<result file>]"_cp;
         concludeCheck(Verdict::Failure,
                       "Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp + usageLine);
     }
@@ -37,4 +36,11 @@ void startCheck()
     inputStream.open(argumentText(1), StreamRole::Input);
     outputStream.open(argumentText(2), StreamRole::Output);
     answerStream.open(argumentText(3), StreamRole::Answer);
+}
+
+void startProcess(int argc, char** argv)
+{
+    platformStart(argc, argv);
+    consoleStart();
+    startCheck();
 }

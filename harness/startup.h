@@ -3,10 +3,11 @@
 
 #include "textutil/shorttext.h"
 
-// Used only to build the usage text.
-extern ShortText usageLine;
-
 // Takes three file names and an optional result file; any other argument
 // count fails the check with the usage text. On return the three streams
 // hold the first characters of their files.
 void startCheck();
+
+// The start of the process, in order: the command line is kept, the console
+// made ready, then startCheck.
+void startProcess(int argc, char** argv);

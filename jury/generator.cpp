@@ -25,7 +25,7 @@ struct Random {
     bool chance(double share) { return static_cast<double>(next() >> 11) * 0x1.0p-53 < share; }
 };
 
-std::string letter(const ShortText& text)
+std::string bytesOf(const ShortText& text)
 {
     return std::string(text.view());
 }
@@ -52,9 +52,9 @@ std::string generateTest(uint64_t seed, int pairs, const GeneratorOptions& optio
         (enter ? onStage : offStage).push_back(performer);
         seen.insert(performer);
         lines += (enter ? "+ " : "- ") + std::to_string(performer) + " " +
-                 letter(random.chance(options.left) ? "Л"_cp : "П"_cp);
+                 bytesOf(random.chance(options.left) ? "Л"_cp : "П"_cp);
         if (enter) {
-            lines += " " + letter(random.chance(options.singers) ? "Д"_cp : "Н"_cp);
+            lines += " " + bytesOf(random.chance(options.singers) ? "Д"_cp : "Н"_cp);
             entrancesLeft--;
         }
         lines += "\r\n";

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <map>
 
+#include "textutil/charset.h"
 #include "textutil/cp866.h"
+#include "textutil/display.h"
 #include "textutil/parseinteger.h"
 #include "textutil/shorttext.h"
 
@@ -108,12 +110,14 @@ public:
 
     void checkBytes(const Line& line)
     {
-        if (line.text.size() > 255)
-            fault(line.number, 256, "at most 255 bytes in a line", std::to_string(line.text.size()) + " bytes");
+        constexpr size_t longest = ShortText::capacity;
+        if (line.text.size() > longest)
+            fault(line.number, longest + 1, "at most " + std::to_string(longest) + " bytes in a line",
+                  std::to_string(line.text.size()) + " bytes");
         for (size_t i = 0; i < line.text.size(); i++) {
             if (line.text[i] == '\t')
                 fault(line.number, static_cast<int>(i) + 1, "a space", "a tab");
-            if (line.text[i] == '\x1A')
+            if (line.text[i] == static_cast<char>(EndMarker))
                 fault(line.number, static_cast<int>(i) + 1, "text", "byte 26, which ends the text for the checker");
         }
     }
@@ -133,8 +137,9 @@ public:
             fault(1, fields[0].column, "an integer in plain decimal", diagnosis(fields[0].text));
             ok = false;
         }
-        if (ok && (!isPlainDecimal(fields[1].text, pairs) || pairs > 3000)) {
-            fault(1, fields[1].column, "the number of event pairs, 0 to 3000", diagnosis(fields[1].text));
+        if (ok && (!isPlainDecimal(fields[1].text, pairs) || pairs > maxEvents / 2)) {
+            fault(1, fields[1].column, "the number of event pairs, 0 to " + std::to_string(maxEvents / 2),
+                  diagnosis(fields[1].text));
             ok = false;
         }
         test_.firstNumber = first;
@@ -154,7 +159,7 @@ public:
         return "";
     }
 
-    void fieldFault(const Line& line, const std::vector<Field>& fields, size_t index, const char* expected)
+    void fieldFault(const Line& line, const std::vector<Field>& fields, size_t index, const std::string& expected)
     {
         if (index < fields.size())
             fault(line.number, fields[index].column, expected, diagnosis(fields[index].text));
@@ -178,7 +183,7 @@ public:
         int32_t performer = 0;
         if (fields.size() < 2 || !isPlainDecimal(fields[1].text, performer) || performer < 1 ||
             performer > maxPerformer) {
-            fieldFault(line, fields, 1, "a performer number, 1 to 1000");
+            fieldFault(line, fields, 1, "a performer number, 1 to " + std::to_string(maxPerformer));
             known = false;
         }
         event.fromLeft = oneOf(line, fields, 2, leftWing, rightWing, "\"Л\" or \"П\"") == leftWing;
@@ -263,19 +268,15 @@ std::string describe(const Fault& fault)
 std::string readable(const std::string& bytes)
 {
     std::string shown;
+    char piece[maxShownBytes];
     for (char byte : bytes) {
         auto c = static_cast<unsigned char>(byte);
         uint16_t point = cp866::codePointOf(c);
-        if (c >= 0x20 && c < 0x7F) {
-            shown += static_cast<char>(c);
-        } else if ((point >= 0x410 && point <= 0x44F) || point == 0x401 || point == 0x451) { // the Russian letters
-            shown += static_cast<char>(0xC0 | (point >> 6));
-            shown += static_cast<char>(0x80 | (point & 0x3F));
-        } else {
-            char hex[5];
-            snprintf(hex, sizeof hex, "\\x%02X", c);
-            shown += hex;
-        }
+        bool russian = (point >= 0x410 && point <= 0x44F) || point == 0x401 || point == 0x451;
+        if ((c >= 0x20 && c < 0x7F) || russian)
+            shown.append(piece, putUtf8(piece, point));
+        else
+            shown.append(piece, putEscaped(piece, c));
     }
     return shown;
 }

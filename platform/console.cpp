@@ -6,6 +6,7 @@
 
 #include "platform/files.h"
 #include "textutil/cp866.h"
+#include "textutil/display.h"
 
 namespace {
 
@@ -47,6 +48,9 @@ struct Buffer {
     }
 };
 
+constexpr char colourReset[] = "\x1b[39m";
+constexpr size_t colourCodeBytes = 5; // ESC [ 9 2 m
+
 void putColour(Buffer& out, uint8_t colour)
 {
     unsigned code = ansiOfPalette[colour & 7] + (colour & 8 ? 90u : 30u);
@@ -56,38 +60,22 @@ void putColour(Buffer& out, uint8_t colour)
     out.put('m');
 }
 
-void putUtf8(Buffer& out, uint16_t point)
-{
-    if (point < 0x800) {
-        out.put(static_cast<char>(0xC0 | (point >> 6)));
-    } else {
-        out.put(static_cast<char>(0xE0 | (point >> 12)));
-        out.put(static_cast<char>(0x80 | ((point >> 6) & 0x3F)));
-    }
-    out.put(static_cast<char>(0x80 | (point & 0x3F)));
-}
-
 // One byte as the terminal should see it: text, never a control.
 void putShown(Buffer& out, uint8_t byte)
 {
-    if (byte == '\r' || byte == '\n' || (byte >= 0x20 && byte < 0x7F)) {
+    if (byte == '\r' || byte == '\n' || (byte >= 0x20 && byte < 0x7F))
         out.put(static_cast<char>(byte));
-    } else if (byte >= 0x80 && console.utf8) {
-        putUtf8(out, cp866::codePointOf(byte));
-    } else {
-        // Outside UTF-8 a byte 0x80 to 0x9F may be an 8-bit control (CSI,
-        // OSC): every byte beyond printable ASCII is shown as text.
-        constexpr char hex[] = "0123456789ABCDEF";
-        out.put("\\x");
-        out.put(hex[byte >> 4]);
-        out.put(hex[byte & 15]);
-    }
+    else if (byte >= 0x80 && console.utf8)
+        out.count += putUtf8(out.bytes + out.count, cp866::codePointOf(byte));
+    else // outside UTF-8 a byte 0x80 to 0x9F may be an 8-bit control (CSI, OSC)
+        out.count += putEscaped(out.bytes + out.count, byte);
 }
 
 void writeToTerminal(uint8_t colour, const char* bytes, size_t count)
 {
-    // Worst case per byte is four (\xHH); the writes here are one text each.
     constexpr size_t chunk = 240;
+    static_assert(colourCodeBytes + chunk * maxShownBytes + sizeof colourReset - 1 <= sizeof(Buffer::bytes),
+                  "a chunk fits the buffer whatever its bytes");
     for (size_t done = 0; done < count; done += chunk) {
         Buffer out;
         if (console.colour)
@@ -95,7 +83,7 @@ void writeToTerminal(uint8_t colour, const char* bytes, size_t count)
         for (size_t i = done; i < count && i < done + chunk; i++)
             putShown(out, static_cast<uint8_t>(bytes[i]));
         if (console.colour)
-            out.put("\x1b[39m");
+            out.put(colourReset);
         writeAll(STDOUT_FILENO, out.bytes, out.count);
     }
 }

@@ -90,7 +90,7 @@ bool TextReader::refill()
     }
     position = 0;
     limit = static_cast<size_t>(count);
-    if (auto* marker = static_cast<const uint8_t*>(memchr(block, textEndByte, limit))) {
+    if (auto* marker = static_cast<const uint8_t*>(memchr(block, EndMarker, limit))) {
         limit = static_cast<size_t>(marker - block);
         textEnded = true;
     }

@@ -6,12 +6,13 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "textutil/charset.h"
+
 // Hands out a file's raw bytes one at a time from a block buffer. The
 // readable text ends at the physical end of the file or before its first
 // byte 26, whichever comes first; nothing behind a 26 is ever read.
 struct TextReader {
     static constexpr size_t blockSize = 64 * 1024;
-    static constexpr uint8_t textEndByte = 26;
 
     int fd;
     int error;       // of the last operation; takeError reads and clears it

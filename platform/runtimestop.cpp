@@ -13,13 +13,14 @@ void runtimeStop(RuntimeStop stop, const char* location)
         while (*text && count < sizeof line)
             line[count++] = *text++;
     };
-    const char number[] = {static_cast<char>('0' + stop / 100), static_cast<char>('0' + stop / 10 % 10),
-                           static_cast<char>('0' + stop % 10), '\0'};
+    const unsigned code = static_cast<uint8_t>(stop);
+    const char number[] = {static_cast<char>('0' + code / 100), static_cast<char>('0' + code / 10 % 10),
+                           static_cast<char>('0' + code % 10), '\0'};
     put("Runtime error ");
     put(number);
     put(" at ");
     put(location);
     put(".\r\n");
     writeAll(STDOUT_FILENO, line, count);
-    exitProcess(stop);
+    exitProcess(static_cast<uint8_t>(stop));
 }

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <limits>
 
-enum RuntimeStop : uint8_t {
-    RangeStop = 201,    // a value outside the bounds of its target
-    OverflowStop = 215, // a 32-bit sum or product outside the signed range
+enum class RuntimeStop : uint8_t {
+    Range = 201,    // a value outside the bounds of its target
+    Overflow = 215, // a 32-bit product outside the signed range
 };
 
 [[noreturn]] void runtimeStop(RuntimeStop stop, const char* location);
@@ -17,7 +17,7 @@ enum RuntimeStop : uint8_t {
 inline int32_t checkedIndex(int32_t value, int32_t first, int32_t last, const char* location)
 {
     if (value < first || value > last)
-        runtimeStop(RangeStop, location);
+        runtimeStop(RuntimeStop::Range, location);
     return value;
 }
 
@@ -32,13 +32,8 @@ Narrow checkedStore(int32_t value, const char* location)
 inline int32_t checkedResult(int64_t exact, const char* location)
 {
     if (exact < INT32_MIN || exact > INT32_MAX)
-        runtimeStop(OverflowStop, location);
+        runtimeStop(RuntimeStop::Overflow, location);
     return static_cast<int32_t>(exact);
-}
-
-inline int32_t checkedAdd(int32_t a, int32_t b, const char* location)
-{
-    return checkedResult(int64_t{a} + b, location);
 }
 
 inline int32_t checkedMultiply(int32_t a, int32_t b, const char* location)

@@ -36,3 +36,7 @@ inline size_t spanOutside(const CharSet& set, const uint8_t* bytes, size_t count
 inline constexpr CharSet BlankChars = charSetOf({9, 10, 13, 32});
 inline constexpr CharSet LineEndChars = charSetOf({10, 13});
 inline constexpr CharSet NoChars = {};
+
+// The byte 26 (Ctrl-Z): a file's readable text ends before the first one, and
+// a stream with no more characters holds it as its lookahead.
+inline constexpr uint8_t EndMarker = 26;

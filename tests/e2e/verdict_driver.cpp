@@ -5,14 +5,10 @@
 
 #include "harness/conclusion.h"
 #include "harness/startup.h"
-#include "platform/console.h"
-#include "platform/process.h"
 
 int main(int argc, char** argv)
 {
-    platformStart(argc, argv);
-    consoleStart();
-    startCheck();
+    startProcess(argc, argv);
     const char* verdict = getenv("TEST_VERDICT");
     const char* comment = getenv("TEST_COMMENT");
     concludeCheck(static_cast<Verdict>(static_cast<int8_t>(atoi(verdict ? verdict : "0"))),
