@@ -39,6 +39,21 @@ TEST(TerminalTest, AnOkVerdictInLightGreenThenTheCommentInLightGrey)
     EXPECT_EQ(run.out, "\x1b[92mok\x1b[39m\x1b[37m  \r\n\x1b[39m");
 }
 
+// Light cyan for the presentation error of extra output, light red for the
+// contestant's own, yellow for a partial verdict.
+TEST(TerminalTest, EachVerdictInItsColour)
+{
+    Scratch files;
+    std::string extra = files.write("extra", "1 0\r\n1 0 1\r\nmore");
+    auto args = exampleArguments("ok");
+    RunResult run = runOnTerminal(checker, {args[0], args[1], extra, args[3]}, utf8Terminal);
+    EXPECT_EQ(run.out, "\x1b[96mPE Неверный формат вывода\x1b[39m\x1b[37m Лишняя информация в выходном файле \r\n\x1b[39m");
+
+    RunResult partial = runOnTerminal(VERDICT_DRIVER, args, {"TERM=xterm", "LANG=C.UTF-8", "TEST_VERDICT=9"});
+    EXPECT_EQ(partial.out, "\x1b[93mPC3 Частично верный ответ\x1b[39m\x1b[37m  \r\n\x1b[39m");
+    EXPECT_EQ(partial.exitCode, 9);
+}
+
 TEST(TerminalTest, AFailureInLightRedWithTheBellAndUtf8Text)
 {
     RunResult run = runOnTerminal(checker, {"D:\\CHECK.EXE"}, utf8Terminal);
