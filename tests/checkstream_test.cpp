@@ -7,7 +7,8 @@
 #include <memory>
 #include <unistd.h>
 
-#include "tests/e2e/run.h"
+#include "tests/support/reports.h"
+#include "tests/support/run.h"
 
 namespace {
 
@@ -52,22 +53,6 @@ protected:
             testing::ExitedWithCode(exitCode), "");                                                                    \
         EXPECT_EQ(reported(), expected);                                                                               \
     } while (0)
-
-// The console report: the verdict text, then the comment line cut at 255 bytes.
-std::string report(const std::string& verdictText, const std::string& comment)
-{
-    return verdictText + (" " + comment.substr(0, 255) + " \r\n").substr(0, 255);
-}
-
-std::string failure(const std::string& comment)
-{
-    return report(bytes("ОШИБКА"_cp), comment);
-}
-
-std::string presentationError(const std::string& comment)
-{
-    return report(bytes("PE Неверный формат вывода"_cp), comment);
-}
 
 TEST_F(StreamTest, TextEndsAtThePhysicalEndOrTheFirstByte26)
 {
@@ -149,25 +134,25 @@ TEST_F(StreamTest, AMissingInputFileIsEmptyWithoutAMessage)
     EXPECT_FALSE(stream->isOpen);
     EXPECT_TRUE(stream->atEnd());
     EXPECT_REPORT(stream->readNumber(), 5,
-                  failure(bytes("Неожиданный конец файла, ожидалось целое число ("_cp) + files.path("missing") + ")"));
+                  failureReport(bytes("Неожиданный конец файла, ожидалось целое число ("_cp) + files.path("missing") + ")"));
 }
 
 TEST_F(StreamTest, TakingAtTheEndFailsOnEveryStream)
 {
     openOn("", StreamRole::Output);
-    EXPECT_REPORT(stream->takeChar(), 5, failure(bytes("Чтение после конца файла"_cp)));
+    EXPECT_REPORT(stream->takeChar(), 5, failureReport(bytes("Чтение после конца файла"_cp)));
     openOn("", StreamRole::Answer);
-    EXPECT_REPORT(stream->takeChar(), 5, failure(bytes("Чтение после конца файла ("_cp) + name() + ")"));
+    EXPECT_REPORT(stream->takeChar(), 5, failureReport(bytes("Чтение после конца файла ("_cp) + name() + ")"));
 }
 
 TEST_F(StreamTest, ReportOnTheJurysFilesIsAFailureNamingTheFileCutAt255Bytes)
 {
     openOn("", StreamRole::Input);
-    EXPECT_REPORT(stream->report(Verdict::PresentationError, "m"_cp), 5, failure("m (" + name() + ")"));
+    EXPECT_REPORT(stream->report(Verdict::PresentationError, "m"_cp), 5, failureReport("m (" + name() + ")"));
     openOn("", StreamRole::Answer);
     std::string message(250, 'm');
     EXPECT_REPORT(stream->report(Verdict::WrongAnswer, shortTextOf(message)), 5,
-                  failure(message + " (" + name() + ")"));
+                  failureReport(message + " (" + name() + ")"));
 }
 
 TEST_F(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
@@ -198,7 +183,7 @@ TEST_F(StreamTest, ATokenRunsToTheNextBlankWhateverItHolds)
     for (const std::string& token : tokens) {
         openOn(" " + token + " 5", StreamRole::Output);
         EXPECT_REPORT(stream->readNumber(), 2,
-                      presentationError(bytes("Вместо \""_cp) + token + bytes("\" ожидалось целое число"_cp)));
+                      presentationErrorReport(bytes("Вместо \""_cp) + token + bytes("\" ожидалось целое число"_cp)));
         stream->close();
     }
 }
@@ -208,9 +193,9 @@ TEST_F(StreamTest, MessagesWithALongTokenAreCutAt255Bytes)
     std::string token(230, 'a');
     std::string message = (bytes("Вместо \""_cp) + token + bytes("\" ожидалось целое число"_cp)).substr(0, 255);
     openOn(token, StreamRole::Output);
-    EXPECT_REPORT(stream->readNumber(), 2, presentationError(message));
+    EXPECT_REPORT(stream->readNumber(), 2, presentationErrorReport(message));
     openOn(token, StreamRole::Answer);
-    EXPECT_REPORT(stream->readNumber(), 5, failure(message + " (" + name() + ")"));
+    EXPECT_REPORT(stream->readNumber(), 5, failureReport(message + " (" + name() + ")"));
 }
 
 TEST_F(StreamTest, TokensAndLinesHoldAtMost255Characters)
@@ -222,18 +207,18 @@ TEST_F(StreamTest, TokensAndLinesHoldAtMost255Characters)
     EXPECT_EQ(stream->readLine().length, 255);
 
     const std::string tooLong = bytes("Слишком длинная строка во входном файле"_cp);
-    EXPECT_REPORT(stream->readLine(), 5, failure(tooLong + " (" + name() + ")"));
+    EXPECT_REPORT(stream->readLine(), 5, failureReport(tooLong + " (" + name() + ")"));
     openOn(std::string(256, '1'), StreamRole::Output);
-    EXPECT_REPORT(stream->readNumber(), 2, presentationError(tooLong));
+    EXPECT_REPORT(stream->readNumber(), 2, presentationErrorReport(tooLong));
 }
 
 TEST_F(StreamTest, ANumberWantedAtTheEnd)
 {
     openOn(" \r\n\t ", StreamRole::Output);
     const std::string message = bytes("Неожиданный конец файла, ожидалось целое число"_cp);
-    EXPECT_REPORT(stream->readNumber(), 2, presentationError(message));
+    EXPECT_REPORT(stream->readNumber(), 2, presentationErrorReport(message));
     openOn(" \r\n\t ", StreamRole::Answer);
-    EXPECT_REPORT(stream->readNumber(), 5, failure(message + " (" + name() + ")"));
+    EXPECT_REPORT(stream->readNumber(), 5, failureReport(message + " (" + name() + ")"));
 }
 
 TEST_F(StreamTest, LineEnds)

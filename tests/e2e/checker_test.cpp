@@ -2,7 +2,8 @@
 // file with the exit code and the exact console report expected.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/run.h"
+#include "tests/support/reports.h"
+#include "tests/support/run.h"
 
 namespace {
 
@@ -17,25 +18,9 @@ struct CheckCase {
     std::string report; // standard output; {in} and {ans} stand for the file names
 };
 
-std::string ok(const std::string& comment = "")
-{
-    return "ok " + comment + " \r\n";
-}
-std::string wrongAnswer(const ShortText& comment)
-{
-    return bytes("WA Неверный ответ "_cp) + bytes(comment) + " \r\n";
-}
-std::string presentationError(const ShortText& comment)
-{
-    return bytes("PE Неверный формат вывода "_cp) + bytes(comment) + " \r\n";
-}
-std::string failure(const ShortText& comment, const std::string& file = "")
-{
-    return bytes("ОШИБКА "_cp) + bytes(comment) + (file.empty() ? "" : " (" + file + ")") + " \r\n";
-}
 std::string better(const std::string& totals)
 {
-    return ok(bytes("Решение лучше чем у жюри: "_cp) + totals);
+    return okReport(bytes("Решение лучше чем у жюри: "_cp) + totals);
 }
 
 std::string replaceAll(std::string text, const std::string& from, const std::string& to)
@@ -59,84 +44,84 @@ void check(const CheckCase& c)
 // One singer enters from the left and leaves to the right.
 const std::string oneSinger = bytes("1 1\n+ 1 Л Д\n- 1 П\n"_cp);
 const std::string unexpectedEnd = bytes("Неожиданный конец файла, ожидалось целое число"_cp);
-const std::string badPerformer = failure("Неверный номер артиста в тесте"_cp);
+const std::string badPerformer = failureReport("Неверный номер артиста в тесте"_cp);
 
 const CheckCase verdictCases[] = {
-    {"a plan that uses the jury's total", oneSinger, "1 0\n1\n", "1", 0, ok()},
+    {"a plan that uses the jury's total", oneSinger, "1 0\n1\n", "1", 0, okReport()},
     {"a plan better than the jury's", oneSinger, "1 0 1", "2", 0, better(bytes("1 м/ф вместо 2"_cp))},
     {"better, then extra text", oneSinger, "1 0 1 x", "2", 2,
-     presentationError("Лишняя информация в выходном файле"_cp)},
-    {"blanks and a byte 26 after the last value", oneSinger, "1 0 1 \r\n\t\x1A junk", "1", 0, ok()},
+     presentationErrorReport("Лишняя информация в выходном файле"_cp)},
+    {"blanks and a byte 26 after the last value", oneSinger, "1 0 1 \r\n\t\x1A junk", "1", 0, okReport()},
     {"a form feed after the last value", oneSinger, "1 0 1 \f", "1", 2,
-     presentationError("Лишняя информация в выходном файле"_cp)},
+     presentationErrorReport("Лишняя информация в выходном файле"_cp)},
     {"too many microphones, refused before the missing values", oneSinger, "3 2", "4", 1,
-     wrongAnswer("Не оптимально - 5 м/ф вместо 4"_cp)},
+     wrongAnswerReport("Не оптимально - 5 м/ф вместо 4"_cp)},
     {"too many microphones, refused before a malformed value", oneSinger, "3 2 abc", "4", 1,
-     wrongAnswer("Не оптимально - 5 м/ф вместо 4"_cp)},
+     wrongAnswerReport("Не оптимально - 5 м/ф вместо 4"_cp)},
     {"extra text is not looked at after a wrong answer", oneSinger, "1 0 0 junk", "1", 1,
-     wrongAnswer("Поющий исполнитель вышел без м/ф"_cp)},
-    {"no starting counts", oneSinger, " \r\n", "1", 2, presentationError(shortTextOf(unexpectedEnd))},
-    {"only one starting count", oneSinger, "1", "1", 2, presentationError(shortTextOf(unexpectedEnd))},
-    {"a missing entrance value", oneSinger, "1 0", "1", 2, presentationError(shortTextOf(unexpectedEnd))},
+     wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+    {"no starting counts", oneSinger, " \r\n", "1", 2, presentationErrorReport(shortTextOf(unexpectedEnd))},
+    {"only one starting count", oneSinger, "1", "1", 2, presentationErrorReport(shortTextOf(unexpectedEnd))},
+    {"a missing entrance value", oneSinger, "1 0", "1", 2, presentationErrorReport(shortTextOf(unexpectedEnd))},
     {"a starting count that is not an integer", oneSinger, "1.0 0 1", "1", 2,
-     presentationError("Вместо \"1.0\" ожидалось целое число"_cp)},
+     presentationErrorReport("Вместо \"1.0\" ожидалось целое число"_cp)},
     {"a starting count of 256 characters", oneSinger, std::string(256, '1'), "1", 2,
-     presentationError("Слишком длинная строка во входном файле"_cp)},
-    {"an empty answer file", oneSinger, "1 0 1", "", 5, failure(shortTextOf(unexpectedEnd), "{ans}")},
+     presentationErrorReport("Слишком длинная строка во входном файле"_cp)},
+    {"an empty answer file", oneSinger, "1 0 1", "", 5, failureReport(shortTextOf(unexpectedEnd), "{ans}")},
     {"a malformed answer file", oneSinger, "1 0 1", "one", 5,
-     failure("Вместо \"one\" ожидалось целое число"_cp, "{ans}")},
+     failureReport("Вместо \"one\" ожидалось целое число"_cp, "{ans}")},
     {"an entrance value of 2, before the singer test", oneSinger, "1 0 2", "1", 2,
-     presentationError("Встретилось число, отличное от 0 и 1: 2"_cp)},
+     presentationErrorReport("Встретилось число, отличное от 0 и 1: 2"_cp)},
     {"an entrance value of -1", oneSinger, "1 0 -1", "1", 2,
-     presentationError("Встретилось число, отличное от 0 и 1: -1"_cp)},
-    {"a singer without a microphone", oneSinger, "1 0 0", "1", 1, wrongAnswer("Поющий исполнитель вышел без м/ф"_cp)},
-    {"a left wing short", oneSinger, "0 1 1", "1", 1, wrongAnswer("Слева недостаток м/ф в момент 1"_cp)},
+     presentationErrorReport("Встретилось число, отличное от 0 и 1: -1"_cp)},
+    {"a singer without a microphone", oneSinger, "1 0 0", "1", 1, wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+    {"a left wing short", oneSinger, "0 1 1", "1", 1, wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
     {"both wings negative: the left one is tested first", oneSinger, "-1 -1 1", "1", 1,
-     wrongAnswer("Слева недостаток м/ф в момент 1"_cp)},
+     wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
     {"moments count exits: a right wing short at moment 3", bytes("0 2\n+ 1 П Н\n- 1 Л\n+ 2 П Д\n- 2 П"_cp), "0 1 1 1",
-     "1", 1, wrongAnswer("Справа недостаток м/ф в момент 3"_cp)},
+     "1", 1, wrongAnswerReport("Справа недостаток м/ф в момент 3"_cp)},
     {"a microphone carried from the left wing to the right", bytes("0 2\n+ 1 Л Д\n- 1 П\n+ 2 П Д\n- 2 Л"_cp), "1 0 1 1",
-     "1", 0, ok()},
+     "1", 0, okReport()},
     {"a non-singer may take a microphone or not", bytes("0 2\n+ 1 Л Н\n- 1 Л\n+ 2 Л Н\n- 2 Л"_cp), "1 0 1 0", "1", 0,
-     ok()},
+     okReport()},
     {"a wing left at 0 passes; the next taking there fails", bytes("0 2\n+ 1 Л Д\n+ 2 Л Д\n- 1 Л\n- 2 Л"_cp), "1 0 1 1",
-     "1", 1, wrongAnswer("Слева недостаток м/ф в момент 2"_cp)},
+     "1", 1, wrongAnswerReport("Слева недостаток м/ф в момент 2"_cp)},
     {"an exit puts one back before the next entrance", bytes("0 2\n+ 1 Л Д\n- 1 Л\n+ 2 Л Д\n- 2 Л"_cp), "1 0 1 1", "1",
-     0, ok()},
+     0, okReport()},
     {"a microphone still held is missing from the final sum", bytes("0 1\n+ 1 Л Н\n+ 2 П Н"_cp), "1 0 1 0", "1", 0,
      better(bytes("0 м/ф вместо 1"_cp))},
     {"two exits after one entrance bring two microphones", bytes("0 2\n+ 1 Л Н\n- 1 Л\n- 1 Л\n- 7 П"_cp), "1 0 1", "1",
-     0, ok()},
+     0, okReport()},
     {"a singer without a microphone before a wing short from the start", bytes("1 1\n+ 1 П Д\n- 1 П"_cp), "-1 0 0",
-     "1", 1, wrongAnswer("Поющий исполнитель вышел без м/ф"_cp)},
+     "1", 1, wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
     {"the second exit still holds the microphone: the next singers find it",
-     bytes("0 3\n+ 1 Л Д\n- 1 П\n- 1 П\n+ 2 П Д\n+ 3 П Д\n- 2 Л"_cp), "1 0 1 1 1", "1", 0, ok()},
+     bytes("0 3\n+ 1 Л Д\n- 1 П\n- 1 П\n+ 2 П Д\n+ 3 П Д\n- 2 Л"_cp), "1 0 1 1 1", "1", 0, okReport()},
     {"no entrance: the wings are never tested", "5 0", "-3 0", "0", 0, better("-3" + bytes(" м/ф вместо 0"_cp))},
-    {"a negative pair count reads no event line", "5 -2\n+ junk", "0 0", "0", 0, ok()},
+    {"a negative pair count reads no event line", "5 -2\n+ junk", "0 0", "0", 0, okReport()},
 };
 
 const CheckCase inputCases[] = {
     {"several spaces around and between fields", bytes("1 1\n   +   1   Л   Д  \n -  1  П \n"_cp), "1 0 1", "1", 0,
-     ok()},
+     okReport()},
     {"CR LF, lone CR and lone LF line ends", bytes("1 2\r\n+ 1 Л Д\r- 1 Л\n+ 2 Л Д\r\n- 2 Л"_cp), "1 0 1 1", "1", 0,
-     ok()},
-    {"the first event line on the number's line", bytes("1 1 + 1 Л Д\n- 1 Л"_cp), "1 0 1", "1", 0, ok()},
-    {"blanks and a tab before the first event line", bytes("1 1\n\n \t+ 1 Л Д\n- 1 Л"_cp), "1 0 1", "1", 0, ok()},
+     okReport()},
+    {"the first event line on the number's line", bytes("1 1 + 1 Л Д\n- 1 Л"_cp), "1 0 1", "1", 0, okReport()},
+    {"blanks and a tab before the first event line", bytes("1 1\n\n \t+ 1 Л Д\n- 1 Л"_cp), "1 0 1", "1", 0, okReport()},
     {"a tab does not separate fields", bytes("1 1\n+\t7 Л Д\n- 7 Л"_cp), "1 0", "1", 5, badPerformer},
     {"a leading tab on a later line makes an exit", bytes("1 2\n+ 1 Л Д\n\t+ 2 Л Д\n- 1 Л\n- 2 Л"_cp), "1 0 1", "1", 0,
-     ok()},
+     okReport()},
     {"an exit line may stop after field 3: the right wing", bytes("1 2\n+ 1 Л Д\n- 1\n+ 2 П Д\n- 2 П"_cp), "1 0 1 1",
-     "1", 0, ok()},
-    {"a missing fourth field: not a singer", bytes("1 1\n+ 1 Л\n- 1 Л"_cp), "1 0 0", "1", 0, ok()},
+     "1", 0, okReport()},
+    {"a missing fourth field: not a singer", bytes("1 1\n+ 1 Л\n- 1 Л"_cp), "1 0 0", "1", 0, okReport()},
     {"a fifth field is ignored", bytes("1 1\n+ 1 Л Д Д\n- 1 Л ignored"_cp), "1 0 0", "1", 1,
-     wrongAnswer("Поющий исполнитель вышел без м/ф"_cp)},
+     wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
     {"a lower-case л is the right wing", bytes("1 1\n+ 1 л Д\n- 1 Л"_cp), "1 0 1", "1", 1,
-     wrongAnswer("Справа недостаток м/ф в момент 1"_cp)},
+     wrongAnswerReport("Справа недостаток м/ф в момент 1"_cp)},
     {"a UTF-8 Л is the right wing", "1 1\n+ 1 \xD0\x9B \x84\n- 1 \x8B", "1 0 1", "1", 1,
-     wrongAnswer("Справа недостаток м/ф в момент 1"_cp)},
-    {"a longer word is not Д", bytes("1 1\n+ 1 Л Да\n- 1 Л"_cp), "1 0 0", "1", 0, ok()},
-    {"a plus sign with more is an exit", bytes("1 1\n++ 1 Л Д\n- 1 Л"_cp), "1 0", "1", 0, ok()},
-    {"a hexadecimal performer number", bytes("1 1\n+ $A Л Д\n- 10 Л"_cp), "1 0 1", "1", 0, ok()},
+     wrongAnswerReport("Справа недостаток м/ф в момент 1"_cp)},
+    {"a longer word is not Д", bytes("1 1\n+ 1 Л Да\n- 1 Л"_cp), "1 0 0", "1", 0, okReport()},
+    {"a plus sign with more is an exit", bytes("1 1\n++ 1 Л Д\n- 1 Л"_cp), "1 0", "1", 0, okReport()},
+    {"a hexadecimal performer number", bytes("1 1\n+ $A Л Д\n- 10 Л"_cp), "1 0 1", "1", 0, okReport()},
     {"a performer number with a letter", bytes("1 1\n+ 4x Л Д"_cp), "1 0 1", "1", 5, badPerformer},
     {"a missing performer number", bytes("1 1\n+\n- 1 Л"_cp), "1 0 1", "1", 5, badPerformer},
     {"LF CR is two line ends, with an empty line between", bytes("1 1\n+ 1 Л Д\n\r- 1 Л"_cp), "1 0 1", "1", 5,
@@ -144,11 +129,11 @@ const CheckCase inputCases[] = {
     {"an empty line between event lines", bytes("1 1\n+ 1 Л Д\n\n- 1 Л"_cp), "1 0 1", "1", 5, badPerformer},
     {"fewer event lines than the pair count", bytes("1 2\n+ 1 Л Д\n- 1 Л"_cp), "1 0 1", "1", 5, badPerformer},
     {"an event line of 256 characters", "1 1\n+ 1 " + std::string(252, 'x') + "\n- 1 L", "1 0 1", "1", 5,
-     failure("Слишком длинная строка во входном файле"_cp, "{in}")},
+     failureReport("Слишком длинная строка во входном файле"_cp, "{in}")},
     {"an event line of 255 characters", "1 1\n+ 1 " + std::string(251, 'x') + "\n- 1 L", "1 0 1", "1", 1,
-     wrongAnswer("Справа недостаток м/ф в момент 1"_cp)},
-    {"an empty input file", "", "1 0 1", "1", 5, failure(shortTextOf(unexpectedEnd), "{in}")},
-    {"a malformed pair count", "1 2x", "1 0 1", "1", 5, failure("Вместо \"2x\" ожидалось целое число"_cp, "{in}")},
+     wrongAnswerReport("Справа недостаток м/ф в момент 1"_cp)},
+    {"an empty input file", "", "1 0 1", "1", 5, failureReport(shortTextOf(unexpectedEnd), "{in}")},
+    {"a malformed pair count", "1 2x", "1 0 1", "1", 5, failureReport("Вместо \"2x\" ожидалось целое число"_cp, "{in}")},
 };
 
 TEST(CheckerTest, Verdicts)
@@ -168,13 +153,13 @@ TEST(CheckerTest, CountsAtThe32BitEdges)
 {
     const CheckCase cases[] = {
         {"a starting sum above 32 bits", oneSinger, "2147483647 1", "2147483647", 1,
-         wrongAnswer("Не оптимально - 2147483648 м/ф вместо 2147483647"_cp)},
+         wrongAnswerReport("Не оптимально - 2147483648 м/ф вместо 2147483647"_cp)},
         {"a taking from -2147483648 is a shortage", oneSinger, "-2147483648 0 1", "0", 1,
-         wrongAnswer("Слева недостаток м/ф в момент 1"_cp)},
+         wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
         {"a starting sum below 32 bits", "1 0", "-2147483648 -2147483648", "0", 0,
          better("-4294967296" + bytes(" м/ф вместо 0"_cp))},
-        {"the largest counts pass", oneSinger, "2147483647 0 1", "2147483647", 0, ok()},
-        {"the largest total in hexadecimal", oneSinger, "$7FFFFFFF 0 1", "2147483647", 0, ok()},
+        {"the largest counts pass", oneSinger, "2147483647 0 1", "2147483647", 0, okReport()},
+        {"the largest total in hexadecimal", oneSinger, "$7FFFFFFF 0 1", "2147483647", 0, okReport()},
     };
     for (const CheckCase& c : cases)
         check(c);
@@ -237,11 +222,11 @@ TEST(CheckerTest, ARunTimeStopWritesNoResultFile)
 TEST(CheckerTest, TheLargestTestIsReadInFull)
 {
     check({"3000 singers each carry a microphone to the right", pairs(3000, 3000, bytes("+ %d Л Д\n- %d П\n"_cp)),
-           plan("3000 0", 3000, " 1"), "3000", 0, ok()});
+           plan("3000 0", 3000, " 1"), "3000", 0, okReport()});
     check({"3000 singers back to the left", pairs(3000, 3000, bytes("+ %d Л Д\n- %d Л\n"_cp)), plan("1 0", 3000, "\n1"),
-           "1", 0, ok()});
+           "1", 0, okReport()});
     check({"the last entrance value is missing", pairs(3000, 3000, bytes("+ %d Л Д\n- %d Л\n"_cp)),
-           plan("1 0", 2999, " 1"), "1", 2, presentationError(shortTextOf(unexpectedEnd))});
+           plan("1 0", 2999, " 1"), "1", 2, presentationErrorReport(shortTextOf(unexpectedEnd))});
 }
 
 TEST(CheckerTest, TheBundledExamples)

@@ -4,7 +4,8 @@
 #include <gtest/gtest.h>
 #include <regex>
 
-#include "tests/e2e/run.h"
+#include "tests/support/reports.h"
+#include "tests/support/run.h"
 
 namespace {
 

@@ -11,22 +11,13 @@
 #include <thread>
 #include <unistd.h>
 
-#include "tests/e2e/run.h"
+#include "tests/support/reports.h"
+#include "tests/support/run.h"
 
 namespace {
 
 const std::string checker = CHECKER_BINARY;
 const std::string strace = STRACE_BINARY;
-
-std::string consoleReport(const std::string& verdictText, const std::string& comment)
-{
-    return verdictText + " " + comment + " \r\n";
-}
-
-std::string failure(const ShortText& message, const std::string& name = "")
-{
-    return consoleReport(bytes("ОШИБКА"_cp), bytes(message) + name);
-}
 
 // One performer who sings: a plan with one microphone is right.
 struct Fixture {
@@ -39,8 +30,8 @@ struct Fixture {
     std::string result = files.path("result");
 };
 
-const std::string okReport = "ok  \r\n";
-const std::string notOptimal = consoleReport(bytes("WA Неверный ответ"_cp), bytes("Не оптимально - 1 м/ф вместо 0"_cp));
+const std::string ok = okReport();
+const std::string notOptimal = wrongAnswerReport("Не оптимально - 1 м/ф вместо 0"_cp);
 
 // Which file the injected fault hits.
 enum class Target { Input, Output, LongOutput, Answer, Result, Console };
@@ -72,41 +63,41 @@ std::string pathOf(const Fixture& f, Target target)
 
 const FaultRow faultRows[] = {
     {"too many open files at the input", Target::Input, "openat", "EMFILE", 1, false, false, 5,
-     [](const Fixture& f) { return failure("Ошибка открытия файла "_cp, f.input); }},
+     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.input); }},
     {"the system's file table full at the output", Target::Output, "openat", "ENFILE", 1, false, false, 5,
-     [](const Fixture& f) { return failure("Ошибка открытия файла "_cp, f.output); }},
+     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.output); }},
     {"no memory to open the answer", Target::Answer, "openat", "ENOMEM", 1, false, false, 5,
-     [](const Fixture& f) { return failure("Ошибка открытия файла "_cp, f.answer); }},
+     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.answer); }},
     {"no permission for the output: not there", Target::Output, "openat", "EACCES", 1, false, false, 2,
      [](const Fixture& f) {
-         return consoleReport(bytes("PE Неверный формат вывода"_cp), bytes("Отсутствует файл "_cp) + f.output);
+         return presentationErrorReport(bytes("Отсутствует файл "_cp) + f.output);
      }},
     {"no permission for the answer: read as empty", Target::Answer, "openat", "EACCES", 1, false, false, 5,
-     [](const Fixture& f) { return failure("Неожиданный конец файла, ожидалось целое число ("_cp, f.answer + ")"); }},
+     [](const Fixture& f) { return failureReport("Неожиданный конец файла, ожидалось целое число"_cp, f.answer); }},
     {"the open's fstat of the output", Target::Output, "%fstat", "EIO", 1, false, false, 5,
-     [](const Fixture& f) { return failure("Ошибка открытия файла "_cp, f.output); }},
+     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.output); }},
     {"the size query of the output", Target::Output, "%fstat", "EIO", 2, false, false, 5,
-     [](const Fixture& f) { return failure("Ошибка открытия файла "_cp, f.output); }},
+     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.output); }},
     {"the size query of the input", Target::Input, "%fstat", "EIO", 2, false, false, 5,
-     [](const Fixture& f) { return failure("Ошибка открытия файла "_cp, f.input); }},
+     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.input); }},
     {"the first block of the output", Target::Output, "read", "EIO", 1, false, false, 5,
-     [](const Fixture&) { return failure("Ошибка чтения файла"_cp); }},
+     [](const Fixture&) { return failureReport("Ошибка чтения файла"_cp); }},
     {"the first block of the input", Target::Input, "read", "EIO", 1, false, false, 5,
-     [](const Fixture& f) { return failure("Ошибка чтения файла ("_cp, f.input + ")"); }},
+     [](const Fixture& f) { return failureReport("Ошибка чтения файла"_cp, f.input); }},
     {"the first block of the answer", Target::Answer, "read", "EIO", 1, false, false, 5,
-     [](const Fixture& f) { return failure("Ошибка чтения файла ("_cp, f.answer + ")"); }},
+     [](const Fixture& f) { return failureReport("Ошибка чтения файла"_cp, f.answer); }},
     {"the output's end after a complete plan", Target::Output, "read", "EIO", 2, false, false, 5,
-     [](const Fixture&) { return failure("Ошибка чтения файла"_cp); }},
+     [](const Fixture&) { return failureReport("Ошибка чтения файла"_cp); }},
     {"a later block of the output", Target::LongOutput, "read", "EIO", 2, false, false, 5,
-     [](const Fixture&) { return failure("Ошибка чтения файла"_cp); }},
+     [](const Fixture&) { return failureReport("Ошибка чтения файла"_cp); }},
     {"creating the result file", Target::Result, "openat", "ENOSPC", 1, true, false, 5,
-     [](const Fixture& f) { return failure("Невозможно создать файл с результатом проверки "_cp, f.result); }},
+     [](const Fixture& f) { return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result); }},
     {"a full disk under the result file", Target::Result, "write", "ENOSPC", 1, true, false, 5,
-     [](const Fixture& f) { return failure("Невозможно создать файл с результатом проверки "_cp, f.result); }},
+     [](const Fixture& f) { return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result); }},
     {"the result file over its size limit", Target::Result, "write", "EFBIG", 1, true, false, 5,
-     [](const Fixture& f) { return failure("Невозможно создать файл с результатом проверки "_cp, f.result); }},
+     [](const Fixture& f) { return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result); }},
     {"closing the result file", Target::Result, "close", "EIO", 1, true, false, 5,
-     [](const Fixture& f) { return failure("Невозможно создать файл с результатом проверки "_cp, f.result); }},
+     [](const Fixture& f) { return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result); }},
     {"a full non-blocking console, once", Target::Console, "write", "EAGAIN", 1, false, true, 1,
      [](const Fixture&) { return notOptimal; }},
     {"a full non-blocking console, every other time", Target::Console, "write", "EAGAIN", -2, false, true, 1,
@@ -147,8 +138,8 @@ TEST(FaultInjectionTest, EveryFileOperationFailingInTurn)
 TEST(FaultInjectionTest, WithoutAFaultTheSameRunsGiveTheVerdict)
 {
     Fixture f;
-    EXPECT_EQ(runProgram(checker, {"checker", f.input, f.output, f.answer}).out, okReport);
-    EXPECT_EQ(runProgram(checker, {"checker", f.input, f.longOutput, f.answer}).out, okReport);
+    EXPECT_EQ(runProgram(checker, {"checker", f.input, f.output, f.answer}).out, ok);
+    EXPECT_EQ(runProgram(checker, {"checker", f.input, f.longOutput, f.answer}).out, ok);
     RunResult wrong = runProgram(checker, {"checker", f.input, f.output, f.tooFewAnswer});
     EXPECT_EQ(wrong.exitCode, 1);
     EXPECT_EQ(wrong.out, notOptimal);
@@ -185,7 +176,7 @@ TEST(EnvironmentTest, AFileSizeLimitFailsTheResultFileButNotTheConsole)
     };
     RunResult toFile = runProgram(checker, {"checker", f.input, f.output, f.answer, f.result}, {}, noFileGrowth);
     EXPECT_EQ(toFile.exitCode, 5);
-    EXPECT_EQ(toFile.out, failure("Невозможно создать файл с результатом проверки "_cp, f.result));
+    EXPECT_EQ(toFile.out, failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result));
 
     std::string console = f.files.path("console");
     auto consoleInALimitedFile = [&] {
@@ -208,7 +199,7 @@ TEST(EnvironmentTest, AResultFileNamingAFileBeingReadIsRefusedAndLeftWhole)
         std::string before = *readFileIfAny(target);
         RunResult run = runProgram(checker, {"checker", f.input, f.output, f.answer, target});
         EXPECT_EQ(run.exitCode, 5);
-        EXPECT_EQ(run.out, failure("Невозможно создать файл с результатом проверки "_cp, target));
+        EXPECT_EQ(run.out, failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + target));
         EXPECT_EQ(readFileIfAny(target), before);
     }
 }
@@ -234,7 +225,7 @@ TEST(EnvironmentTest, AFifoAsTheOutputIsReadOnce)
         writer.join();
         close(unblock);
         ASSERT_EQ(run.exitCode, 0) << "round " << round;
-        ASSERT_EQ(run.out, okReport);
+        ASSERT_EQ(run.out, ok);
     }
 }
 

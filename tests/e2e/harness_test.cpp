@@ -3,23 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
-#include "tests/e2e/run.h"
+#include "tests/support/reports.h"
+#include "tests/support/run.h"
 
 namespace {
 
 const std::string driver = VERDICT_DRIVER;
 const std::string checker = CHECKER_BINARY;
-
-std::string resultFile(int number, const std::string& description, const std::string& comment)
-{
-    return ".Result Number = " + std::to_string(number) + "\r\n.Result Description = " + description +
-           "\r\n.Check Comments = " + comment + "\r\n";
-}
-
-std::string consoleReport(const std::string& verdictText, const std::string& comment)
-{
-    return verdictText + " " + comment + " \r\n";
-}
 
 struct VerdictRow {
     int verdict;
@@ -63,7 +53,7 @@ TEST(VerdictTableTest, OnTheConsoleAndInTheResultFile)
         RunResult toFile = runProgram(driver, args, env);
         EXPECT_EQ(toFile.exitCode, 0);
         EXPECT_EQ(toFile.out, "");
-        EXPECT_EQ(readFileIfAny(files.path("result")), resultFile(row.number, row.shown, row.comment));
+        EXPECT_EQ(readFileIfAny(files.path("result")), resultFileReport(row.number, row.shown, row.comment));
     }
 }
 
@@ -82,7 +72,7 @@ TEST(VerdictTableTest, FailuresGoToTheConsoleOnlyAndWriteNoResultFile)
             {"checker", files.write("in", ""), files.write("out", ""), files.write("ans", ""), files.path("result")},
             {"TEST_VERDICT=" + std::to_string(verdict), "TEST_COMMENT=" + caller});
         EXPECT_EQ(run.exitCode, 5);
-        EXPECT_EQ(run.out, consoleReport(bytes("ОШИБКА"_cp), comment));
+        EXPECT_EQ(run.out, failureReport(comment));
         EXPECT_FALSE(readFileIfAny(files.path("result")));
     }
 }
@@ -112,7 +102,7 @@ TEST(ExtraOutputTest, OnlyBlanksUpToTheEndOrAByte26)
                        {"TEST_VERDICT=0"});
         EXPECT_EQ(run.exitCode, isOk ? 0 : 2) << testing::PrintToString(output);
         EXPECT_EQ(run.out,
-                  isOk ? consoleReport("ok", "") : consoleReport(pe, bytes("Лишняя информация в выходном файле"_cp)));
+                  isOk ? okReport() : presentationErrorReport(bytes("Лишняя информация в выходном файле"_cp)));
     }
 }
 
@@ -173,13 +163,13 @@ TEST(StartupTest, MissingOutputFileIsAPresentationError)
 
     RunResult console = runProgram(checker, args);
     EXPECT_EQ(console.exitCode, 2);
-    EXPECT_EQ(console.out, consoleReport(pe, message));
+    EXPECT_EQ(console.out, presentationErrorReport(message));
 
     args.push_back(files.path("result"));
     RunResult toFile = runProgram(checker, args);
     EXPECT_EQ(toFile.exitCode, 0);
     EXPECT_EQ(toFile.out, "");
-    EXPECT_EQ(readFileIfAny(files.path("result")), resultFile(2, pe, message));
+    EXPECT_EQ(readFileIfAny(files.path("result")), resultFileReport(2, pe, message));
 }
 
 TEST(StartupTest, ADirectoryIsAMissingFile)
@@ -189,12 +179,11 @@ TEST(StartupTest, ADirectoryIsAMissingFile)
     mkdir(dir.c_str(), 0755);
     RunResult output = runProgram(checker, {"checker", files.write("in", "0 0"), dir, files.write("ans", "0")});
     EXPECT_EQ(output.exitCode, 2);
-    EXPECT_EQ(output.out, consoleReport(pe, bytes("Отсутствует файл "_cp) + dir));
+    EXPECT_EQ(output.out, presentationErrorReport(bytes("Отсутствует файл "_cp) + dir));
 
     RunResult input = runProgram(checker, {"checker", dir, files.write("out", "0 0"), files.write("ans", "0")});
     EXPECT_EQ(input.exitCode, 5);
-    EXPECT_EQ(input.out, consoleReport(bytes("ОШИБКА"_cp),
-                                       bytes("Неожиданный конец файла, ожидалось целое число ("_cp) + dir + ")"));
+    EXPECT_EQ(input.out, failureReport(bytes("Неожиданный конец файла, ожидалось целое число ("_cp) + dir + ")"));
 }
 
 TEST(StartupTest, AReadOnlyFileIsReadAsUsual)
@@ -204,7 +193,7 @@ TEST(StartupTest, AReadOnlyFileIsReadAsUsual)
     chmod(answer.c_str(), 0444);
     RunResult run = runProgram(checker, {"checker", files.write("in", "0 0"), files.write("out", "0 0"), answer});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, consoleReport("ok", ""));
+    EXPECT_EQ(run.out, okReport());
 }
 
 TEST(StartupTest, AnEmptyFourthArgumentReportsOnTheConsole)
@@ -213,7 +202,7 @@ TEST(StartupTest, AnEmptyFourthArgumentReportsOnTheConsole)
     RunResult run = runProgram(
         checker, {"checker", files.write("in", "0 0"), files.write("out", "0 0"), files.write("ans", "0"), ""});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.out, consoleReport("ok", ""));
+    EXPECT_EQ(run.out, okReport());
 }
 
 TEST(ResultFileTest, AnExistingFileIsEmptiedAndRewritten)
@@ -223,7 +212,7 @@ TEST(ResultFileTest, AnExistingFileIsEmptiedAndRewritten)
     RunResult run = runProgram(
         checker, {"checker", files.write("in", "0 0"), files.write("out", "0 0"), files.write("ans", "0"), result});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(readFileIfAny(result), resultFile(0, "ok", ""));
+    EXPECT_EQ(readFileIfAny(result), resultFileReport(0, "ok", ""));
 }
 
 TEST(ResultFileTest, AFileThatCannotBeWrittenFailsTheCheck)
@@ -234,8 +223,7 @@ TEST(ResultFileTest, AFileThatCannotBeWrittenFailsTheCheck)
         RunResult run = runProgram(
             checker, {"checker", files.write("in", "0 0"), files.write("out", "0 0"), files.write("ans", "0"), name});
         EXPECT_EQ(run.exitCode, 5) << name;
-        EXPECT_EQ(run.out, consoleReport(bytes("ОШИБКА"_cp),
-                                         bytes("Невозможно создать файл с результатом проверки "_cp) + name));
+        EXPECT_EQ(run.out, failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + name));
     }
     EXPECT_FALSE(readFileIfAny(names[0]));
 }
@@ -249,7 +237,7 @@ TEST(ResultFileTest, ALongNameIsUsedWholeAndCutOnlyInMessages)
     RunResult run = runProgram(
         checker, {"checker", files.write("in", "0 0"), files.write("out", "0 0"), files.write("ans", "0"), result});
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(readFileIfAny(result), resultFile(0, "ok", ""));
+    EXPECT_EQ(readFileIfAny(result), resultFileReport(0, "ok", ""));
 }
 
 } // namespace

@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "tests/e2e/run.h"
+#include "tests/support/reports.h"
+#include "tests/support/run.h"
 
 namespace {
 

@@ -2,7 +2,8 @@
 // and a contestant's bytes cannot drive the terminal.
 #include <gtest/gtest.h>
 
-#include "tests/e2e/run.h"
+#include "tests/support/reports.h"
+#include "tests/support/run.h"
 
 namespace {
 

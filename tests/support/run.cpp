@@ -1,4 +1,5 @@
-#include "tests/e2e/run.h"
+#include "tests/support/reports.h"
+#include "tests/support/run.h"
 
 #include <cerrno>
 #include <fcntl.h>
