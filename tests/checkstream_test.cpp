@@ -137,24 +137,6 @@ TEST_F(StreamTest, AMissingInputFileIsEmptyWithoutAMessage)
                   failureReport(bytes("Неожиданный конец файла, ожидалось целое число ("_cp) + files.path("missing") + ")"));
 }
 
-TEST_F(StreamTest, TakingAtTheEndFailsOnEveryStream)
-{
-    openOn("", StreamRole::Output);
-    EXPECT_REPORT(stream->takeChar(), 5, failureReport(bytes("Чтение после конца файла"_cp)));
-    openOn("", StreamRole::Answer);
-    EXPECT_REPORT(stream->takeChar(), 5, failureReport(bytes("Чтение после конца файла ("_cp) + name() + ")"));
-}
-
-TEST_F(StreamTest, ReportOnTheJurysFilesIsAFailureNamingTheFileCutAt255Bytes)
-{
-    openOn("", StreamRole::Input);
-    EXPECT_REPORT(stream->report(Verdict::PresentationError, "m"_cp), 5, failureReport("m (" + name() + ")"));
-    openOn("", StreamRole::Answer);
-    std::string message(250, 'm');
-    EXPECT_REPORT(stream->report(Verdict::WrongAnswer, shortTextOf(message)), 5,
-                  failureReport(message + " (" + name() + ")"));
-}
-
 TEST_F(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
 {
     openOn("  \t-17\r\n");
@@ -177,27 +159,6 @@ TEST_F(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
     EXPECT_TRUE(stream->atEnd());
 }
 
-TEST_F(StreamTest, ATokenRunsToTheNextBlankWhateverItHolds)
-{
-    const std::string tokens[] = {"12abc", "1,2", "\x1B[31m", std::string(223, '9') + "x"};
-    for (const std::string& token : tokens) {
-        openOn(" " + token + " 5", StreamRole::Output);
-        EXPECT_REPORT(stream->readNumber(), 2,
-                      presentationErrorReport(bytes("Вместо \""_cp) + token + bytes("\" ожидалось целое число"_cp)));
-        stream->close();
-    }
-}
-
-TEST_F(StreamTest, MessagesWithALongTokenAreCutAt255Bytes)
-{
-    std::string token(230, 'a');
-    std::string message = (bytes("Вместо \""_cp) + token + bytes("\" ожидалось целое число"_cp)).substr(0, 255);
-    openOn(token, StreamRole::Output);
-    EXPECT_REPORT(stream->readNumber(), 2, presentationErrorReport(message));
-    openOn(token, StreamRole::Answer);
-    EXPECT_REPORT(stream->readNumber(), 5, failureReport(message + " (" + name() + ")"));
-}
-
 TEST_F(StreamTest, TokensAndLinesHoldAtMost255Characters)
 {
     openOn(std::string(255, '0') + " ");
@@ -205,20 +166,72 @@ TEST_F(StreamTest, TokensAndLinesHoldAtMost255Characters)
     stream->close();
     openOn(std::string(255, 'x') + "\r\n" + std::string(256, 'y'));
     EXPECT_EQ(stream->readLine().length, 255);
-
-    const std::string tooLong = bytes("Слишком длинная строка во входном файле"_cp);
-    EXPECT_REPORT(stream->readLine(), 5, failureReport(tooLong + " (" + name() + ")"));
-    openOn(std::string(256, '1'), StreamRole::Output);
-    EXPECT_REPORT(stream->readNumber(), 2, presentationErrorReport(tooLong));
 }
 
-TEST_F(StreamTest, ANumberWantedAtTheEnd)
+enum class Operation { TakeChar, ReadNumber, ReadLine, ReportPresentationError, ReportWrongAnswer };
+
+struct ReportRow {
+    const char* what;
+    std::string content;
+    StreamRole role;
+    Operation operation;
+    int exitCode;
+    std::string comment; // of the console report; a failure on the jury's files adds " (name)"
+};
+
+const std::string afterEnd = bytes("Чтение после конца файла"_cp);
+const std::string tooLong = bytes("Слишком длинная строка во входном файле"_cp);
+const std::string noNumber = bytes("Неожиданный конец файла, ожидалось целое число"_cp);
+const std::string longToken(230, 'a');
+
+std::string notANumber(const std::string& token)
 {
-    openOn(" \r\n\t ", StreamRole::Output);
-    const std::string message = bytes("Неожиданный конец файла, ожидалось целое число"_cp);
-    EXPECT_REPORT(stream->readNumber(), 2, presentationErrorReport(message));
-    openOn(" \r\n\t ", StreamRole::Answer);
-    EXPECT_REPORT(stream->readNumber(), 5, failureReport(message + " (" + name() + ")"));
+    return (bytes("Вместо \""_cp) + token + bytes("\" ожидалось целое число"_cp)).substr(0, 255);
+}
+
+// Every fault a stream reports: on the output the caller's verdict and the
+// message; on the input and answer files a failure naming the file, cut at
+// 255 bytes.
+const ReportRow reportRows[] = {
+    {"taking at the end of the output", "", StreamRole::Output, Operation::TakeChar, 5, afterEnd},
+    {"taking at the end of the answer", "", StreamRole::Answer, Operation::TakeChar, 5, afterEnd},
+    {"a presentation error on the input", "", StreamRole::Input, Operation::ReportPresentationError, 5, "m"},
+    {"a long message on the answer", "", StreamRole::Answer, Operation::ReportWrongAnswer, 5, std::string(250, 'm')},
+    {"letters after digits", " 12abc 5", StreamRole::Output, Operation::ReadNumber, 2, notANumber("12abc")},
+    {"a comma", " 1,2 5", StreamRole::Output, Operation::ReadNumber, 2, notANumber("1,2")},
+    {"an escape sequence", " \x1B[31m 5", StreamRole::Output, Operation::ReadNumber, 2, notANumber("\x1B[31m")},
+    {"223 digits and a letter", " " + std::string(223, '9') + "x 5", StreamRole::Output, Operation::ReadNumber, 2,
+     notANumber(std::string(223, '9') + "x")},
+    {"a long token on the output", longToken, StreamRole::Output, Operation::ReadNumber, 2, notANumber(longToken)},
+    {"a long token on the answer", longToken, StreamRole::Answer, Operation::ReadNumber, 5, notANumber(longToken)},
+    {"a line of 256 on the input", std::string(256, 'y'), StreamRole::Input, Operation::ReadLine, 5, tooLong},
+    {"a token of 256 on the output", std::string(256, '1'), StreamRole::Output, Operation::ReadNumber, 2, tooLong},
+    {"no number before the end of the output", " \r\n\t ", StreamRole::Output, Operation::ReadNumber, 2, noNumber},
+    {"no number before the end of the answer", " \r\n\t ", StreamRole::Answer, Operation::ReadNumber, 5, noNumber},
+};
+
+void perform(CheckStream& stream, Operation operation)
+{
+    switch (operation) {
+    case Operation::TakeChar: stream.takeChar(); break;
+    case Operation::ReadNumber: stream.readNumber(); break;
+    case Operation::ReadLine: stream.readLine(); break;
+    case Operation::ReportPresentationError: stream.report(Verdict::PresentationError, "m"_cp); break;
+    case Operation::ReportWrongAnswer: stream.report(Verdict::WrongAnswer, shortTextOf(std::string(250, 'm'))); break;
+    }
+}
+
+TEST_F(StreamTest, ReportsOnEachStream)
+{
+    for (const ReportRow& row : reportRows) {
+        SCOPED_TRACE(row.what);
+        openOn(row.content, row.role);
+        std::string expected = row.role != StreamRole::Output ? failureReport(row.comment, name())
+                               : row.exitCode == 5                ? failureReport(row.comment)
+                                                                  : presentationErrorReport(row.comment);
+        EXPECT_REPORT(perform(*stream, row.operation), row.exitCode, expected);
+        stream->close();
+    }
 }
 
 TEST_F(StreamTest, LineEnds)

@@ -5,8 +5,14 @@
 #include "jury/generator.h"
 #include "jury/solver.h"
 #include "jury/testfile.h"
+#include "tests/support/run.h"
+#include "textutil/shorttext.h"
 
 namespace {
+
+// The wing and song letters in code page 866.
+const std::string L = bytes("Л"_cp), R = bytes("П"_cp), D = bytes("Д"_cp), N = bytes("Н"_cp);
+
 
 // The smallest starting total over every choice of the non-singers: for a
 // fixed choice each wing needs as many microphones as its deepest deficit.
@@ -84,7 +90,7 @@ TEST(SolverTest, ANonSingerCarriesAMicrophoneToTheOtherWing)
 {
     // 2 enters and leaves to the left while 1 sings; 3 then sings at the left.
     TestFile test = readTestFile(
-        std::string("3 3\r\n+ 1 \x8F \x84\r\n+ 2 \x8F \x8D\r\n- 1 \x8F\r\n- 2 \x8B\r\n+ 3 \x8B \x84\r\n- 3 \x8B\r\n"));
+        "3 3\r\n+ 1 " + R + " " + D + "\r\n+ 2 " + R + " " + N + "\r\n- 1 " + R + "\r\n- 2 " + L + "\r\n+ 3 " + L + " " + D + "\r\n- 3 " + L + "\r\n");
     ASSERT_TRUE(test.faults.empty());
     Plan plan = solve(test.events);
     EXPECT_EQ(plan.left + plan.right, 2);
@@ -111,8 +117,6 @@ struct BrokenTest {
     int column;
     const char* message; // a part of the first fault's text
 };
-
-const std::string L = "\x8B", R = "\x8F", D = "\x84", N = "\x8D";
 
 TEST(ValidatorTest, RefusesBrokenTestsAtTheRightPlace)
 {
