@@ -19,29 +19,29 @@
 namespace {
 
 constexpr int64_t unbounded = std::numeric_limits<int32_t>::max();
+constexpr size_t none = SIZE_MAX; // no edge, or the end of a node's list
 
 class FlowNetwork {
 public:
-    explicit FlowNetwork(int nodes) : first_(static_cast<size_t>(nodes), -1) {}
+    explicit FlowNetwork(size_t nodes) : first_(nodes, none) {}
 
-    int addEdge(int from, int to, int64_t capacity)
+    // The forward edge's number; its reverse is the number ^ 1.
+    size_t addEdge(size_t from, size_t to, int64_t capacity)
     {
-        edges_.push_back({to, first_[static_cast<size_t>(from)], capacity});
-        first_[static_cast<size_t>(from)] = static_cast<int>(edges_.size()) - 1;
-        edges_.push_back({from, first_[static_cast<size_t>(to)], 0});
-        first_[static_cast<size_t>(to)] = static_cast<int>(edges_.size()) - 1;
-        return static_cast<int>(edges_.size()) - 2;
+        link(from, to, capacity);
+        link(to, from, 0);
+        return edges_.size() - 2;
     }
 
-    int64_t flowOn(int edge) const { return edges_[static_cast<size_t>(edge) ^ 1].capacity; }
-    void push(int edge, int64_t amount)
+    int64_t flowOn(size_t edge) const { return edges_[edge ^ 1].capacity; }
+    void push(size_t edge, int64_t amount)
     {
-        edges_[static_cast<size_t>(edge)].capacity -= amount;
-        edges_[static_cast<size_t>(edge) ^ 1].capacity += amount;
+        edges_[edge].capacity -= amount;
+        edges_[edge ^ 1].capacity += amount;
     }
 
     // Dinic's algorithm, pushing as much as it can along each search.
-    int64_t maxFlow(int source, int sink)
+    int64_t maxFlow(size_t source, size_t sink)
     {
         int64_t total = 0;
         while (levelGraph(source, sink)) {
@@ -53,47 +53,51 @@ public:
 
 private:
     struct Edge {
-        int to;
-        int next;
+        size_t to;
+        size_t next;
         int64_t capacity; // remaining
     };
 
+    void link(size_t from, size_t to, int64_t capacity)
+    {
+        edges_.push_back({to, first_[from], capacity});
+        first_[from] = edges_.size() - 1;
+    }
+
     // Levels up to the sink's; nodes farther away cannot be on a shortest path.
-    bool levelGraph(int source, int sink)
+    bool levelGraph(size_t source, size_t sink)
     {
         level_.assign(first_.size(), -1);
-        std::queue<int> queue;
-        level_[static_cast<size_t>(source)] = 0;
+        std::queue<size_t> queue;
+        level_[source] = 0;
         queue.push(source);
         while (!queue.empty()) {
-            int node = queue.front();
+            size_t node = queue.front();
             queue.pop();
-            if (level_[static_cast<size_t>(sink)] >= 0 &&
-                level_[static_cast<size_t>(node)] >= level_[static_cast<size_t>(sink)])
+            if (level_[sink] >= 0 && level_[node] >= level_[sink])
                 break;
-            for (int e = first_[static_cast<size_t>(node)]; e >= 0; e = edges_[static_cast<size_t>(e)].next) {
-                const Edge& edge = edges_[static_cast<size_t>(e)];
-                if (edge.capacity > 0 && level_[static_cast<size_t>(edge.to)] < 0) {
-                    level_[static_cast<size_t>(edge.to)] = level_[static_cast<size_t>(node)] + 1;
+            for (size_t e = first_[node]; e != none; e = edges_[e].next) {
+                const Edge& edge = edges_[e];
+                if (edge.capacity > 0 && level_[edge.to] < 0) {
+                    level_[edge.to] = level_[node] + 1;
                     queue.push(edge.to);
                 }
             }
         }
-        return level_[static_cast<size_t>(sink)] >= 0;
+        return level_[sink] >= 0;
     }
 
-    int64_t augment(int node, int sink, int64_t limit)
+    int64_t augment(size_t node, size_t sink, int64_t limit)
     {
         if (node == sink)
             return limit;
         int64_t total = 0;
-        for (int& e = next_[static_cast<size_t>(node)]; e >= 0; e = edges_[static_cast<size_t>(e)].next) {
-            Edge& edge = edges_[static_cast<size_t>(e)];
-            if (edge.capacity <= 0 || level_[static_cast<size_t>(edge.to)] != level_[static_cast<size_t>(node)] + 1)
+        for (size_t& e = next_[node]; e != none; e = edges_[e].next) {
+            const Edge& edge = edges_[e];
+            if (edge.capacity <= 0 || level_[edge.to] != level_[node] + 1)
                 continue;
             int64_t pushed = augment(edge.to, sink, std::min(limit - total, edge.capacity));
-            edge.capacity -= pushed;
-            edges_[static_cast<size_t>(e) ^ 1].capacity += pushed;
+            push(e, pushed);
             total += pushed;
             if (total == limit)
                 break; // this edge may have room left for the next search
@@ -102,93 +106,132 @@ private:
     }
 
     std::vector<Edge> edges_;
-    std::vector<int> first_, next_, level_;
+    std::vector<size_t> first_, next_;
+    std::vector<int> level_;
 };
+
+// Each event is one node on the chain of the wing it happens at: the wing's
+// state just before an entrance, or just after an exit. Nodes 0 … events-1
+// are the events; then come the source and the sink.
+struct Stage {
+    const std::vector<PerformerEvent>& sequence;
+    size_t source, sink;
+    FlowNetwork network;
+
+    explicit Stage(const std::vector<PerformerEvent>& order)
+        : sequence(order), source(order.size()), sink(order.size() + 1), network(order.size() + 2)
+    {
+    }
+    int wingOf(size_t time) const { return sequence[time].fromLeft ? 0 : 1; }
+};
+
+struct WingChains {
+    std::vector<size_t> edgeInto;       // each event's, from the wing's previous node or the source
+    size_t startEdge[2] = {none, none}; // from the source: the starting count
+    size_t endEdge[2] = {none, none};   // to the sink
+};
+
+struct Carries {
+    std::vector<size_t> edge;        // each entrance's, none for a singer
+    std::vector<bool> sings;         // each entrance's
+    std::vector<int64_t> takenAt;    // each event's count of singers' microphones taken
+    std::vector<int64_t> returnedAt; // and put back
+};
+
+WingChains chainTheWings(Stage& stage)
+{
+    WingChains chains;
+    size_t last[2] = {stage.source, stage.source};
+    for (size_t time = 0; time < stage.sequence.size(); time++) {
+        int wing = stage.wingOf(time);
+        chains.edgeInto.push_back(stage.network.addEdge(last[wing], time, unbounded));
+        if (last[wing] == stage.source)
+            chains.startEdge[wing] = chains.edgeInto.back();
+        last[wing] = time;
+    }
+    for (int wing : {0, 1})
+        if (last[wing] != stage.source)
+            chains.endEdge[wing] = stage.network.addEdge(last[wing], stage.sink, unbounded);
+    return chains;
+}
+
+// A singer's microphone is fixed: it comes from the source along his entrance
+// wing and goes on to the sink along his exit wing. Anyone else may carry one
+// from his entrance node to his exit node.
+Carries addTheCarries(Stage& stage)
+{
+    const size_t events = stage.sequence.size();
+    Carries carries{{}, {}, std::vector<int64_t>(events, 0), std::vector<int64_t>(events, 0)};
+    std::vector<size_t> entranceTime;
+    std::map<int, size_t> openEntrance; // performer, index into the entrances
+    for (size_t time = 0; time < events; time++) {
+        const PerformerEvent& event = stage.sequence[time];
+        if (event.enters) {
+            openEntrance[event.performer] = entranceTime.size();
+            entranceTime.push_back(time);
+            carries.edge.push_back(none);
+            carries.sings.push_back(event.sings);
+            continue;
+        }
+        size_t index = openEntrance.at(event.performer);
+        openEntrance.erase(event.performer);
+        if (carries.sings[index]) {
+            carries.takenAt[entranceTime[index]]++;
+            carries.returnedAt[time]++;
+        } else {
+            carries.edge[index] = stage.network.addEdge(entranceTime[index], time, 1);
+        }
+    }
+    return carries;
+}
+
+// A first flow in which each wing holds just enough microphones for its own
+// singers, reused as they come back: a chain carries the wing's count before
+// each of its events. Only the surplus of this flow over the optimum, usually
+// small, is left for the max-flow search.
+void pushTheSingersFlow(Stage& stage, const WingChains& chains, const Carries& carries)
+{
+    const size_t events = stage.sequence.size();
+    for (int wing : {0, 1}) {
+        int64_t count = 0, lowest = 0;
+        for (size_t time = 0; time < events; time++)
+            if (stage.wingOf(time) == wing) {
+                count += carries.returnedAt[time] - carries.takenAt[time];
+                lowest = std::min(lowest, count);
+            }
+        count = -lowest; // the starting count
+        for (size_t time = 0; time < events; time++)
+            if (stage.wingOf(time) == wing) {
+                stage.network.push(chains.edgeInto[time], count);
+                count += carries.returnedAt[time] - carries.takenAt[time];
+            }
+        if (chains.endEdge[wing] != none)
+            stage.network.push(chains.endEdge[wing], count);
+    }
+}
+
+Plan readThePlan(const Stage& stage, const WingChains& chains, const Carries& carries)
+{
+    auto flowOrZero = [&](size_t edge) { return edge != none ? stage.network.flowOn(edge) : 0; };
+    Plan plan;
+    plan.left = flowOrZero(chains.startEdge[0]);
+    plan.right = flowOrZero(chains.startEdge[1]);
+    for (size_t i = 0; i < carries.edge.size(); i++)
+        plan.picks.push_back(carries.sings[i] ? 1 : static_cast<int>(flowOrZero(carries.edge[i])));
+    return plan;
+}
 
 } // namespace
 
 Plan solve(const std::vector<PerformerEvent>& sequence)
 {
-    // Each event is one node on the chain of the wing it happens at: the
-    // wing's state just before an entrance, or just after an exit.
-    const int eventTotal = static_cast<int>(sequence.size());
-    const int source = eventTotal, sink = eventTotal + 1;
-    FlowNetwork network(eventTotal + 2);
-    auto wingOf = [&](int time) { return sequence[static_cast<size_t>(time)].fromLeft ? 0 : 1; };
-
-    std::vector<int> edgeInto(static_cast<size_t>(eventTotal)); // from the wing's previous node, or the source
-    int startEdge[2] = {-1, -1}, endEdge[2] = {-1, -1}, last[2] = {source, source};
-    for (int time = 0; time < eventTotal; time++) {
-        int wing = wingOf(time);
-        edgeInto[static_cast<size_t>(time)] = network.addEdge(last[wing], time, unbounded);
-        if (last[wing] == source)
-            startEdge[wing] = edgeInto[static_cast<size_t>(time)];
-        last[wing] = time;
-    }
-    for (int wing : {0, 1})
-        if (last[wing] != source)
-            endEdge[wing] = network.addEdge(last[wing], sink, unbounded);
-
-    // A singer's microphone is fixed: it comes from the source along his
-    // entrance wing and goes on to the sink along his exit wing. Anyone else
-    // may carry one from his entrance node to his exit node.
-    std::vector<int> carry, entranceTime;
-    std::vector<bool> sings;
-    std::vector<int64_t> takenAt(static_cast<size_t>(eventTotal), 0), returnedAt(static_cast<size_t>(eventTotal), 0);
-    std::map<int, size_t> openEntrance; // performer, index into carry
-    for (int time = 0; time < eventTotal; time++) {
-        const PerformerEvent& event = sequence[static_cast<size_t>(time)];
-        if (event.enters) {
-            openEntrance[event.performer] = carry.size();
-            carry.push_back(-1);
-            sings.push_back(event.sings);
-            entranceTime.push_back(time);
-            continue;
-        }
-        size_t index = openEntrance.at(event.performer);
-        openEntrance.erase(event.performer);
-        if (sings[index]) {
-            takenAt[static_cast<size_t>(entranceTime[index])]++;
-            returnedAt[static_cast<size_t>(time)]++;
-        } else {
-            carry[index] = network.addEdge(entranceTime[index], time, 1);
-        }
-    }
-
-    // A first flow in which each wing holds just enough microphones for its
-    // own singers, reused as they come back: a chain carries the wing's
-    // count before each of its eventTotal. Only the surplus of this flow over
-    // the optimum, usually small, is left for the max-flow search.
-    for (int wing : {0, 1}) {
-        int64_t count = 0, lowest = 0;
-        for (int time = 0; time < eventTotal; time++) {
-            if (wingOf(time) != wing)
-                continue;
-            count += returnedAt[static_cast<size_t>(time)] - takenAt[static_cast<size_t>(time)];
-            lowest = std::min(lowest, count);
-        }
-        count = -lowest; // the starting count
-        for (int time = 0; time < eventTotal; time++) {
-            if (wingOf(time) != wing)
-                continue;
-            network.push(edgeInto[static_cast<size_t>(time)], count);
-            count += returnedAt[static_cast<size_t>(time)] - takenAt[static_cast<size_t>(time)];
-        }
-        if (endEdge[wing] >= 0)
-            network.push(endEdge[wing], count);
-    }
-
-    // What can be sent back from the sink to the source is the surplus.
-    network.maxFlow(sink, source);
-
-    Plan plan;
-    plan.left = startEdge[0] >= 0 ? network.flowOn(startEdge[0]) : 0;
-    plan.right = startEdge[1] >= 0 ? network.flowOn(startEdge[1]) : 0;
-    for (size_t i = 0; i < carry.size(); i++)
-        plan.picks.push_back(sings[i] ? 1 : carry[i] >= 0 ? static_cast<int>(network.flowOn(carry[i])) : 0);
-    return plan;
+    Stage stage(sequence);
+    WingChains chains = chainTheWings(stage);
+    Carries carries = addTheCarries(stage);
+    pushTheSingersFlow(stage, chains, carries);
+    stage.network.maxFlow(stage.sink, stage.source); // what can be sent back is the surplus
+    return readThePlan(stage, chains, carries);
 }
-
 std::string planText(const Plan& plan)
 {
     std::string text = std::to_string(plan.left) + " " + std::to_string(plan.right) + "\r\n";

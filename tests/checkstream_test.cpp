@@ -133,8 +133,9 @@ TEST_F(StreamTest, AMissingInputFileIsEmptyWithoutAMessage)
     stream->open(files.path("missing").c_str(), StreamRole::Input);
     EXPECT_FALSE(stream->isOpen);
     EXPECT_TRUE(stream->atEnd());
-    EXPECT_REPORT(stream->readNumber(), 5,
-                  failureReport(bytes("Неожиданный конец файла, ожидалось целое число ("_cp) + files.path("missing") + ")"));
+    EXPECT_REPORT(
+        stream->readNumber(), 5,
+        failureReport(bytes("Неожиданный конец файла, ожидалось целое число ("_cp) + files.path("missing") + ")"));
 }
 
 TEST_F(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
@@ -213,11 +214,21 @@ const ReportRow reportRows[] = {
 void perform(CheckStream& stream, Operation operation)
 {
     switch (operation) {
-    case Operation::TakeChar: stream.takeChar(); break;
-    case Operation::ReadNumber: stream.readNumber(); break;
-    case Operation::ReadLine: stream.readLine(); break;
-    case Operation::ReportPresentationError: stream.report(Verdict::PresentationError, "m"_cp); break;
-    case Operation::ReportWrongAnswer: stream.report(Verdict::WrongAnswer, shortTextOf(std::string(250, 'm'))); break;
+    case Operation::TakeChar:
+        stream.takeChar();
+        break;
+    case Operation::ReadNumber:
+        stream.readNumber();
+        break;
+    case Operation::ReadLine:
+        stream.readLine();
+        break;
+    case Operation::ReportPresentationError:
+        stream.report(Verdict::PresentationError, "m"_cp);
+        break;
+    case Operation::ReportWrongAnswer:
+        stream.report(Verdict::WrongAnswer, shortTextOf(std::string(250, 'm')));
+        break;
     }
 }
 
@@ -227,8 +238,8 @@ TEST_F(StreamTest, ReportsOnEachStream)
         SCOPED_TRACE(row.what);
         openOn(row.content, row.role);
         std::string expected = row.role != StreamRole::Output ? failureReport(row.comment, name())
-                               : row.exitCode == 5                ? failureReport(row.comment)
-                                                                  : presentationErrorReport(row.comment);
+                               : row.exitCode == 5            ? failureReport(row.comment)
+                                                              : presentationErrorReport(row.comment);
         EXPECT_REPORT(perform(*stream, row.operation), row.exitCode, expected);
         stream->close();
     }

@@ -13,7 +13,6 @@ namespace {
 // The wing and song letters in code page 866.
 const std::string L = bytes("Л"_cp), R = bytes("П"_cp), D = bytes("Д"_cp), N = bytes("Н"_cp);
 
-
 // The smallest starting total over every choice of the non-singers: for a
 // fixed choice each wing needs as many microphones as its deepest deficit.
 int64_t bruteForce(const std::vector<PerformerEvent>& events)
@@ -89,8 +88,8 @@ TEST(SolverTest, EqualsABruteForceOnSmallTests)
 TEST(SolverTest, ANonSingerCarriesAMicrophoneToTheOtherWing)
 {
     // 2 enters and leaves to the left while 1 sings; 3 then sings at the left.
-    TestFile test = readTestFile(
-        "3 3\r\n+ 1 " + R + " " + D + "\r\n+ 2 " + R + " " + N + "\r\n- 1 " + R + "\r\n- 2 " + L + "\r\n+ 3 " + L + " " + D + "\r\n- 3 " + L + "\r\n");
+    TestFile test = readTestFile("3 3\r\n+ 1 " + R + " " + D + "\r\n+ 2 " + R + " " + N + "\r\n- 1 " + R + "\r\n- 2 " +
+                                 L + "\r\n+ 3 " + L + " " + D + "\r\n- 3 " + L + "\r\n");
     ASSERT_TRUE(test.faults.empty());
     Plan plan = solve(test.events);
     EXPECT_EQ(plan.left + plan.right, 2);

@@ -71,7 +71,8 @@ TEST(JuryToolsTest, TheValidatorNamesTheLineOnStandardError)
 TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
 {
     Scratch files;
-    std::string test = files.write("test.txt", "1 1\r\n+ 1 " + bytes("Л"_cp) + " " + bytes("Д"_cp) + "\r\n- 1 " + bytes("П"_cp) + "\r\n");
+    std::string test = files.write("test.txt", "1 1\r\n+ 1 " + bytes("Л"_cp) + " " + bytes("Д"_cp) + "\r\n- 1 " +
+                                                   bytes("П"_cp) + "\r\n");
     struct Row {
         std::vector<std::string> argv;
         std::string firstWords; // of the line on standard error
