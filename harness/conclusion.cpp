@@ -7,7 +7,7 @@
 #include "textutil/textutil.h"
 
 ShortText resultFileName;
-const char* resultFilePath;
+const char* resultFileArgument;
 
 namespace {
 
@@ -51,7 +51,7 @@ int writeResultFile(Verdict verdict, const ShortText& verdictText, const ShortTe
     for (const CheckStream* stream : {&inputStream, &outputStream, &answerStream})
         if (stream->isOpen)
             reading[readingCount++] = stream->textFile.fd;
-    return writeNewFile(resultFilePath, file.bytes, file.count, reading, readingCount);
+    return writeNewFile(resultFileArgument, file.bytes, file.count, reading, readingCount);
 }
 
 void closeStreams()

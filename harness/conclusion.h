@@ -5,10 +5,11 @@
 #include "harness/verdict.h"
 #include "textutil/shorttext.h"
 
-// The result file's name for the report and for messages; empty: the report
-// goes to the console. resultFilePath is the whole name as given, used to
-// create the file, so that a long path is never cut into another one.
+// The result file: resultFileArgument is the fourth argument exactly as
+// given, the one name the file is created under, so that a long path is never
+// cut into another one; resultFileName is its text for reports and messages,
+// and is empty when the report goes to the console.
 extern ShortText resultFileName;
-extern const char* resultFilePath;
+extern const char* resultFileArgument;
 
 [[noreturn]] void concludeCheck(Verdict verdict, ShortText comment);

@@ -30,8 +30,8 @@ void startCheck()
         concludeCheck(Verdict::Failure,
                       "Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp + usageLine);
     }
-    resultFilePath = count == 4 ? argumentText(4) : "";
-    resultFileName = shortTextOf(resultFilePath);
+    resultFileArgument = count == 4 ? argumentText(4) : "";
+    resultFileName = shortTextOf(resultFileArgument);
 
     inputStream.open(argumentText(1), StreamRole::Input);
     outputStream.open(argumentText(2), StreamRole::Output);
