@@ -2,7 +2,7 @@
 // jury's total.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "checker/testdescription.h"
 

@@ -2,7 +2,7 @@
 // then one event line for each of twice that many events.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 struct PerformerEvent {
     bool enters;       // comes on stage; false: leaves it

@@ -69,7 +69,7 @@ Model model(const uint8_t* s, int n)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    ShortText text = shortTextOf({reinterpret_cast<const char*>(data), size});
+    ShortText text = shortTextOf(reinterpret_cast<const char*>(data), size);
     ParsedInteger parsed = parseInteger(text);
     Model expected = model(reinterpret_cast<const uint8_t*>(text.bytes), text.length);
     if (parsed.value != expected.value || parsed.errorPosition != expected.position)

@@ -19,7 +19,7 @@ void require(bool condition)
 
 std::string str(const ShortText& t)
 {
-    return std::string(t.view());
+    return std::string(t.bytes, t.length);
 }
 
 std::string trimModel(const std::string& s)
@@ -81,7 +81,7 @@ void checkNumber(int32_t value, int16_t width, int16_t base, char fill)
         if (s.size() > 255)
             return;
     }
-    ParsedInteger parsed = parseInteger(shortTextOf(s));
+    ParsedInteger parsed = parseInteger(shortTextOf(s.data(), s.size()));
     require(parsed.errorPosition == 0 && parsed.value == value);
 }
 
@@ -92,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     uint8_t selector = data[0];
-    ShortText text = shortTextOf({reinterpret_cast<const char*>(data + 2), size - 2});
+    ShortText text = shortTextOf(reinterpret_cast<const char*>(data + 2), size - 2);
     switch (selector % 3) {
     case 0:
         checkTrim(text);

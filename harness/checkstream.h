@@ -4,7 +4,7 @@
 // verdict stands; on the input and answer files it is a failure naming the file.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "harness/verdict.h"
 #include "platform/files.h"

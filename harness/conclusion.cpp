@@ -27,11 +27,16 @@ struct ResultFile {
     char bytes[lineBytes(numberKey) + lineBytes(descriptionKey) + lineBytes(commentKey)];
     size_t count = 0;
 
+    void append(const ShortText& text)
+    {
+        __builtin_memcpy(bytes + count, text.bytes, text.length);
+        count += text.length;
+    }
+
     void writeLine(const ShortText& key, const ShortText& value)
     {
-        for (const ShortText* piece : {&key, &value})
-            for (char byte : piece->view())
-                bytes[count++] = byte;
+        append(key);
+        append(value);
         bytes[count++] = '\r';
         bytes[count++] = '\n';
     }
@@ -46,9 +51,10 @@ int writeResultFile(Verdict verdict, const ShortText& verdictText, const ShortTe
     file.writeLine(descriptionKey, verdictText);
     file.writeLine(commentKey, comment);
     // The result file must never overwrite a file the check is reading.
+    const CheckStream* const streams[] = {&inputStream, &outputStream, &answerStream};
     int reading[3];
     size_t readingCount = 0;
-    for (const CheckStream* stream : {&inputStream, &outputStream, &answerStream})
+    for (const CheckStream* stream : streams)
         if (stream->isOpen)
             reading[readingCount++] = stream->textFile.fd;
     return writeNewFile(resultFileArgument, file.bytes, file.count, reading, readingCount);

@@ -1,7 +1,6 @@
 // Token reading: lines, tokens between a skip set and a stop set, and
 // integers. Every fault goes through report, so it is the contestant's
 // presentation error on the output file and a failure on the jury's files.
-#include <algorithm>
 
 #include "harness/checkstream.h"
 #include "textutil/parseinteger.h"
@@ -44,7 +43,7 @@ void CheckStream::takeRunOutside(const CharSet& stopSet, ShortText& text)
     const uint8_t* bytes = textFile.buffered(count);
     size_t room = static_cast<size_t>(ShortText::capacity - text.length);
     size_t run = spanOutside(stopSet, bytes, count < room ? count : room);
-    std::copy_n(bytes, run, text.bytes + text.length);
+    __builtin_memcpy(text.bytes + text.length, bytes, run);
     text.length = static_cast<uint8_t>(text.length + run);
     textFile.skipBuffered(run);
 }

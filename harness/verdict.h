@@ -3,7 +3,7 @@
 // the score verdict - 6.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 enum class Verdict : int8_t {
     Ok = 0,

@@ -27,7 +27,7 @@ struct Random {
 
 std::string bytesOf(const ShortText& text)
 {
-    return std::string(text.view());
+    return std::string(text.bytes, text.length);
 }
 
 } // namespace

@@ -11,9 +11,11 @@
 
 namespace {
 
+std::string stringOf(const ShortText& text) { return std::string(text.bytes, text.length); }
+
 const std::string plus = "+", minus = "-";
-const std::string leftWing = std::string("Л"_cp.view()), rightWing = std::string("П"_cp.view());
-const std::string singing = std::string("Д"_cp.view()), silent = std::string("Н"_cp.view());
+const std::string leftWing = stringOf("Л"_cp), rightWing = stringOf("П"_cp);
+const std::string singing = stringOf("Д"_cp), silent = stringOf("Н"_cp);
 
 struct Line {
     int number;
@@ -94,7 +96,7 @@ bool isPlainDecimal(const std::string& text, int32_t& value)
     for (char c : text)
         if (c < '0' || c > '9')
             return false;
-    ParsedInteger parsed = parseInteger(shortTextOf(text));
+    ParsedInteger parsed = parseInteger(shortTextOf(text.data(), text.size()));
     value = parsed.value;
     return parsed.errorPosition == 0;
 }

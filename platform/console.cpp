@@ -1,7 +1,7 @@
 #include "platform/console.h"
 
-#include <cstdlib>
-#include <cstring>
+#include <stdlib.h>
+#include <string.h>
 #include <unistd.h>
 
 #include "platform/files.h"

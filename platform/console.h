@@ -4,8 +4,8 @@
 // and bytes that could drive the terminal are shown escaped as \xHH.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
+#include <stddef.h>
+#include <stdint.h>
 
 void consoleStart();
 

@@ -1,7 +1,7 @@
 // The command line and the end of the process.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 void platformStart(int argc, char** argv);
 

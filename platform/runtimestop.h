@@ -3,8 +3,7 @@
 // standard output and ends the process with NNN, outside any verdict.
 #pragma once
 
-#include <cstdint>
-#include <limits>
+#include <stdint.h>
 
 enum class RuntimeStop : uint8_t {
     Range = 201,    // a value outside the bounds of its target
@@ -22,11 +21,16 @@ inline int32_t checkedIndex(int32_t value, int32_t first, int32_t last, const ch
 }
 
 // value stored into a narrower integer type.
+// value stored into a narrower signed or unsigned integer type.
 template <class Narrow>
 Narrow checkedStore(int32_t value, const char* location)
 {
-    return static_cast<Narrow>(
-        checkedIndex(value, std::numeric_limits<Narrow>::min(), std::numeric_limits<Narrow>::max(), location));
+    static_assert(sizeof(Narrow) < sizeof(int32_t));
+    constexpr bool isSigned = Narrow(-1) < Narrow(0);
+    constexpr int32_t bits = 8 * sizeof(Narrow);
+    constexpr int32_t first = isSigned ? -(int32_t{1} << (bits - 1)) : 0;
+    constexpr int32_t last = isSigned ? (int32_t{1} << (bits - 1)) - 1 : (int32_t{1} << bits) - 1;
+    return static_cast<Narrow>(checkedIndex(value, first, last, location));
 }
 
 inline int32_t checkedResult(int64_t exact, const char* location)

@@ -18,7 +18,7 @@ size_t naiveSpan(const CharSet& set, const std::vector<uint8_t>& bytes)
 TEST(CharSetTest, SpanOfMatchesAByteByByteScan)
 {
     const CharSet sets[] = {
-        BlankChars, LineEndChars, charSetOf({'a'}), charSetOf({1, 2, 3, 4, 5}), NoChars, charSetOf({0, 255, 128, 127})};
+        BlankChars, LineEndChars, charSetOf('a'), charSetOf(1, 2, 3, 4, 5), NoChars, charSetOf(0, 255, 128, 127)};
     for (const CharSet& set : sets) {
         std::vector<uint8_t> members;
         for (int b = 0; b < 256; b++)

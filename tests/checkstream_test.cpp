@@ -227,7 +227,7 @@ void perform(CheckStream& stream, Operation operation)
         stream.report(Verdict::PresentationError, "m"_cp);
         break;
     case Operation::ReportWrongAnswer:
-        stream.report(Verdict::WrongAnswer, shortTextOf(std::string(250, 'm')));
+        stream.report(Verdict::WrongAnswer, shortTextOf(std::string(250, 'm').c_str()));
         break;
     }
 }

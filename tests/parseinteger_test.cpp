@@ -60,7 +60,7 @@ TEST(ParseIntegerTest, Table)
         {std::string(255, ' '), 0, 256},
     };
     for (const ParseCase& c : cases) {
-        ParsedInteger parsed = parseInteger(shortTextOf(c.text));
+        ParsedInteger parsed = parseInteger(shortTextOf(c.text.data(), c.text.size()));
         EXPECT_EQ(parsed.value, c.value) << '"' << c.text << '"';
         EXPECT_EQ(parsed.errorPosition, c.errorPosition) << '"' << c.text << '"';
     }

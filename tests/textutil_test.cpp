@@ -7,12 +7,12 @@ namespace {
 
 ShortText text(const std::string& bytes)
 {
-    return shortTextOf(bytes);
+    return shortTextOf(bytes.data(), bytes.size());
 }
 
 std::string str(const ShortText& t)
 {
-    return std::string(t.view());
+    return std::string(t.bytes, t.length);
 }
 
 TEST(ShortTextTest, LiteralsBecomeCodePage866AtCompileTime)

@@ -1,7 +1,5 @@
 #include "textutil/charset.h"
 
-#include <bit>
-
 #ifdef __x86_64__
 #include <immintrin.h>
 #endif
@@ -17,7 +15,7 @@ namespace {
         for (uint64_t bits = set.words[word]; bits != 0; bits &= bits - 1) {
             if (count == 4)
                 return 0;
-            members[count++] = static_cast<uint8_t>(word * 64 + std::countr_zero(bits));
+            members[count++] = static_cast<uint8_t>(word * 64 + __builtin_ctzll(bits));
         }
     }
     for (int i = count; count > 0 && i < 4; i++)
@@ -69,7 +67,7 @@ size_t wideSpan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t
     for (; i + 16 <= count; i += 16) {
         unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(inSet(i))) & 0xFFFF;
         if (outside != 0)
-            return i + static_cast<size_t>(std::countr_zero(outside));
+            return i + static_cast<size_t>(__builtin_ctz(outside));
     }
     return i;
 }

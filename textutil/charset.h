@@ -1,9 +1,8 @@
 // CharSet: a set of byte values 0 to 255, built at compile time.
 #pragma once
 
-#include <cstddef>
-#include <cstdint>
-#include <initializer_list>
+#include <stddef.h>
+#include <stdint.h>
 
 struct CharSet {
     uint64_t words[4] = {};
@@ -12,11 +11,11 @@ struct CharSet {
     constexpr void add(uint8_t byte) { words[byte >> 6] |= uint64_t{1} << (byte & 63); }
 };
 
-constexpr CharSet charSetOf(std::initializer_list<uint8_t> members)
+template <class... Bytes>
+constexpr CharSet charSetOf(Bytes... members)
 {
     CharSet set;
-    for (uint8_t byte : members)
-        set.add(byte);
+    (set.add(static_cast<uint8_t>(members)), ...);
     return set;
 }
 
@@ -33,8 +32,8 @@ inline size_t spanOutside(const CharSet& set, const uint8_t* bytes, size_t count
 }
 
 // Tab, line feed, carriage return and space: the blanks between tokens.
-inline constexpr CharSet BlankChars = charSetOf({9, 10, 13, 32});
-inline constexpr CharSet LineEndChars = charSetOf({10, 13});
+inline constexpr CharSet BlankChars = charSetOf(9, 10, 13, 32);
+inline constexpr CharSet LineEndChars = charSetOf(10, 13);
 inline constexpr CharSet NoChars = {};
 
 // The byte 26 (Ctrl-Z): a file's readable text ends before the first one, and

@@ -2,7 +2,7 @@
 // and writes, and its relation to Unicode.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 namespace cp866 {
 

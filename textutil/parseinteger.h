@@ -2,7 +2,7 @@
 // then decimal digits or "$" and hexadecimal digits, and nothing after them.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "textutil/shorttext.h"
 

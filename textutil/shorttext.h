@@ -2,10 +2,8 @@
 // Every join keeps the first 255 bytes of its result and drops the rest.
 #pragma once
 
-#include <algorithm>
-#include <cstddef>
-#include <cstdint>
-#include <string_view>
+#include <stddef.h>
+#include <stdint.h>
 
 #include "textutil/cp866.h"
 
@@ -18,7 +16,6 @@ struct ShortText {
     uint8_t length = 0;
     char bytes[capacity];
 
-    constexpr std::string_view view() const { return {bytes, length}; }
     constexpr bool empty() const { return length == 0; }
 };
 
@@ -28,29 +25,39 @@ constexpr void appendByte(ShortText& text, char byte)
         text.bytes[text.length++] = byte;
 }
 
-constexpr void appendBytes(ShortText& text, std::string_view bytes)
+constexpr void appendBytes(ShortText& text, const char* bytes, size_t count)
 {
-    for (char byte : bytes)
-        appendByte(text, byte);
+    for (size_t i = 0; i < count; i++)
+        appendByte(text, bytes[i]);
 }
 
 constexpr ShortText operator+(ShortText head, const ShortText& tail)
 {
-    appendBytes(head, tail.view());
+    appendBytes(head, tail.bytes, tail.length);
     return head;
 }
 
 constexpr bool operator==(const ShortText& a, const ShortText& b)
 {
-    return a.view() == b.view();
+    if (a.length != b.length)
+        return false;
+    for (int i = 0; i < a.length; i++)
+        if (a.bytes[i] != b.bytes[i])
+            return false;
+    return true;
 }
 
-// The first 255 bytes of a C string or other byte run.
-constexpr ShortText shortTextOf(std::string_view bytes)
+// The first 255 bytes of a byte run or of a C string.
+constexpr ShortText shortTextOf(const char* bytes, size_t count)
 {
     ShortText text{};
-    appendBytes(text, bytes);
+    appendBytes(text, bytes, count);
     return text;
+}
+
+constexpr ShortText shortTextOf(const char* cString)
+{
+    return shortTextOf(cString, __builtin_strlen(cString));
 }
 
 // Sets text to the bytes of source from position first to last, counted
@@ -59,17 +66,17 @@ inline void assignSlice(ShortText& text, const ShortText& source, int first, int
 {
     int count = last >= first ? last - first + 1 : 0;
     if (count > 0)
-        std::copy_n(source.bytes + first - 1, count, text.bytes); // moves left only
+        __builtin_memmove(text.bytes, source.bytes + first - 1, static_cast<size_t>(count));
     text.length = static_cast<uint8_t>(count);
 }
 
 
 // A UTF-8 literal as code page 866 bytes, converted at compile time:
 // "ОШИБКА"_cp is six bytes 8E 98 88 81 8A 80.
-consteval ShortText operator""_cp(const char* utf8, std::size_t size)
+consteval ShortText operator""_cp(const char* utf8, size_t size)
 {
     ShortText text{};
-    for (std::size_t i = 0; i < size;) {
+    for (size_t i = 0; i < size;) {
         auto lead = static_cast<unsigned char>(utf8[i]);
         uint32_t point = lead;
         if (lead >= 0x80) {

@@ -2,7 +2,7 @@
 // alone: tabs and line ends are ordinary characters here.
 #pragma once
 
-#include <cstdint>
+#include <stdint.h>
 
 #include "textutil/shorttext.h"
 

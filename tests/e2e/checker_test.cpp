@@ -60,14 +60,14 @@ const CheckCase verdictCases[] = {
      wrongAnswerReport("Не оптимально - 5 м/ф вместо 4"_cp)},
     {"extra text is not looked at after a wrong answer", oneSinger, "1 0 0 junk", "1", 1,
      wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
-    {"no starting counts", oneSinger, " \r\n", "1", 2, presentationErrorReport(shortTextOf(unexpectedEnd))},
-    {"only one starting count", oneSinger, "1", "1", 2, presentationErrorReport(shortTextOf(unexpectedEnd))},
-    {"a missing entrance value", oneSinger, "1 0", "1", 2, presentationErrorReport(shortTextOf(unexpectedEnd))},
+    {"no starting counts", oneSinger, " \r\n", "1", 2, presentationErrorReport(unexpectedEnd)},
+    {"only one starting count", oneSinger, "1", "1", 2, presentationErrorReport(unexpectedEnd)},
+    {"a missing entrance value", oneSinger, "1 0", "1", 2, presentationErrorReport(unexpectedEnd)},
     {"a starting count that is not an integer", oneSinger, "1.0 0 1", "1", 2,
      presentationErrorReport("Вместо \"1.0\" ожидалось целое число"_cp)},
     {"a starting count of 256 characters", oneSinger, std::string(256, '1'), "1", 2,
      presentationErrorReport("Слишком длинная строка во входном файле"_cp)},
-    {"an empty answer file", oneSinger, "1 0 1", "", 5, failureReport(shortTextOf(unexpectedEnd), "{ans}")},
+    {"an empty answer file", oneSinger, "1 0 1", "", 5, failureReport(unexpectedEnd, "{ans}")},
     {"a malformed answer file", oneSinger, "1 0 1", "one", 5,
      failureReport("Вместо \"one\" ожидалось целое число"_cp, "{ans}")},
     {"an entrance value of 2, before the singer test", oneSinger, "1 0 2", "1", 2,
@@ -132,7 +132,7 @@ const CheckCase inputCases[] = {
      failureReport("Слишком длинная строка во входном файле"_cp, "{in}")},
     {"an event line of 255 characters", "1 1\n+ 1 " + std::string(251, 'x') + "\n- 1 L", "1 0 1", "1", 1,
      wrongAnswerReport("Справа недостаток м/ф в момент 1"_cp)},
-    {"an empty input file", "", "1 0 1", "1", 5, failureReport(shortTextOf(unexpectedEnd), "{in}")},
+    {"an empty input file", "", "1 0 1", "1", 5, failureReport(unexpectedEnd, "{in}")},
     {"a malformed pair count", "1 2x", "1 0 1", "1", 5, failureReport("Вместо \"2x\" ожидалось целое число"_cp, "{in}")},
 };
 
@@ -226,7 +226,7 @@ TEST(CheckerTest, TheLargestTestIsReadInFull)
     check({"3000 singers back to the left", pairs(3000, 3000, bytes("+ %d Л Д\n- %d Л\n"_cp)), plan("1 0", 3000, "\n1"),
            "1", 0, okReport()});
     check({"the last entrance value is missing", pairs(3000, 3000, bytes("+ %d Л Д\n- %d Л\n"_cp)),
-           plan("1 0", 2999, " 1"), "1", 2, presentationErrorReport(shortTextOf(unexpectedEnd))});
+           plan("1 0", 2999, " 1"), "1", 2, presentationErrorReport(unexpectedEnd)});
 }
 
 TEST(CheckerTest, TheBundledExamples)

@@ -23,7 +23,7 @@ const std::vector<std::string> utf8Terminal = {"TERM=xterm", "LANG=C.UTF-8"};
 std::string escapedBeyondAscii(const ShortText& text)
 {
     std::string shown;
-    for (char c : text.view()) {
+    for (char c : bytes(text)) {
         auto byte = static_cast<unsigned char>(c);
         if (byte < 0x80)
             shown += c;

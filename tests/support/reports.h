@@ -11,7 +11,7 @@ struct ReportText {
     std::string value;
     ReportText(const std::string& bytes) : value(bytes) {}
     ReportText(const char* bytes) : value(bytes) {}
-    ReportText(const ShortText& text) : value(text.view()) {}
+    ReportText(const ShortText& text) : value(text.bytes, text.length) {}
 };
 
 // The verdict's text, a blank, then the comment line (" ", the comment, " ",

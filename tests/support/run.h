@@ -46,5 +46,5 @@ std::optional<std::string> readFileIfAny(const std::string& path);
 // The bytes of a text, such as a code page 866 literal: bytes("ok"_cp).
 inline std::string bytes(const ShortText& text)
 {
-    return std::string(text.view());
+    return std::string(text.bytes, text.length);
 }
