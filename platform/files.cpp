@@ -58,7 +58,7 @@ void TextReader::open(const char* path)
 {
     position = limit = 0;
     textEnded = false;
-    fd = retried([&] { return ::open(path, O_RDONLY | O_CLOEXEC); });
+    fd = retried([&] { return ::openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC); });
     error = fd < 0 ? errno : 0;
     if (fd < 0)
         return;
@@ -150,10 +150,12 @@ int writeAll(int fd, const char* bytes, size_t count)
     return 0;
 }
 
-// Opened without truncation, so that a refused file is left whole.
+// Opened without truncation, so that a refused file is left whole. Both
+// opens are openat, one system call with any C library (musl adds an fcntl
+// to open for O_CLOEXEC).
 int writeNewFile(const char* path, const char* bytes, size_t count, const int* keep, size_t keepCount)
 {
-    int fd = retried([&] { return ::open(path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
+    int fd = retried([&] { return ::openat(AT_FDCWD, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
     if (fd < 0)
         return errno;
     int error = emptyUnlessKept(fd, keep, keepCount);
