@@ -1,22 +1,29 @@
 #!/usr/bin/env bash
 # Whole-process figures of the Release checker, measured side by side:
 #   bash bench/run.sh [ROUNDS]
-# Short cases run ROUNDS times (default 31), the gigabyte cases 9 times, all
+#   CHECKER=/path/to/other/checker bash bench/run.sh [ROUNDS]
+# Short cases run ROUNDS times (default 41), the gigabyte cases 9 times, all
 # interleaved round by round; medians are compared as ratios against a
-# statically linked C program that only returns 0, against `wc -l` over the
-# same file, or against the small test. Inputs are generated in bench/work.
+# statically linked C program that only returns 0 (glibc; musl's is shown
+# beside it), against a plain iostream checker, against `wc -l` over the same
+# file, or against the small test. Prints MISSED and exits 1 when a bar is
+# missed. Inputs (about 3 GiB) live in a scratch folder removed at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-work=$root/bench/work
-rounds=${1:-31}
-mkdir -p "$work"
+rounds=${1:-41}
+work=$(mktemp -d "${TMPDIR:-/tmp}/checker-bench.XXXXXX")
+trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target checker checker-dynamic >/dev/null)
-checker=$root/build/release/checker
+checker=${CHECKER:-$root/build/release/checker} # another build, to compare
 g++ -O2 -std=c++20 -o runner "$root/bench/runner.cpp"
+g++ -O2 -std=c++20 -o iostream-checker "$root/bench/iostream_checker.cpp"
 printf 'int main(void) { return 0; }\n' >noop.c
 gcc -O2 -static -o noop noop.c
+if command -v musl-gcc >/dev/null; then
+  musl-gcc -O2 -static -o musl-noop noop.c
+fi
 
 # Code page 866: Л 8B, П 8F, Д 84, Н 8D.
 left=$'\x8b' right=$'\x8f' sings=$'\x84' silent=$'\x8d'
@@ -38,21 +45,21 @@ printf '1 5\r\n+ 1 %s %s\r\n+ 2 %s %s\r\n- 1 %s %s\r\n- 2 %s %s\r\n+ 3 %s %s\r\n
 printf '1 1\r\n1 0 1 1 1\r\n' >small-output.txt
 printf '2\r\n' >small-answer.txt
 
-if [ ! -s blanks.txt ] || [ "$(stat -c %s blanks.txt)" -lt 1073741824 ]; then
-  cat small-output.txt >blanks.txt
-  # One mebibyte of mixed blanks, repeated to a gibibyte.
-  awk 'BEGIN { srand(7); b[0] = " "; b[1] = "\t"; b[2] = "\r"; b[3] = "\n";
-               for (i = 0; i < 1048576; i++) printf "%s", b[int(rand() * 4)] }' >blank-block
-  for i in $(seq 1024); do cat blank-block; done >>blanks.txt
-  rm -f blank-block
-  cp blanks.txt blanks-letter.txt
-  printf 'x' >>blanks-letter.txt
-  head -c 1073741824 /dev/zero | tr '\0' '7' >digits.txt
-fi
+cat small-output.txt >blanks.txt
+# One mebibyte of mixed blanks, repeated to a gibibyte.
+awk 'BEGIN { srand(7); b[0] = " "; b[1] = "\t"; b[2] = "\r"; b[3] = "\n";
+             for (i = 0; i < 1048576; i++) printf "%s", b[int(rand() * 4)] }' >blank-block
+for i in $(seq 1024); do cat blank-block; done >>blanks.txt
+rm -f blank-block
+cp blanks.txt blanks-letter.txt
+printf 'x' >>blanks-letter.txt
+head -c 1073741824 /dev/zero | tr '\0' '7' >digits.txt
 cat blanks.txt blanks-letter.txt digits.txt >/dev/null # into the page cache
 
 cat >short.cases <<CASES
 noop $work/noop
+$([ -x musl-noop ] && echo "musl-noop $work/musl-noop")
+iostream $work/iostream-checker max-input.txt max-output.txt max-answer.txt
 max $checker max-input.txt max-output.txt max-answer.txt
 small $checker small-input.txt small-output.txt small-answer.txt
 digits $checker small-input.txt digits.txt small-answer.txt
@@ -79,17 +86,21 @@ bar() { # name, reference, limit
 }
 echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(uname -r)"
 echo "rounds: $rounds for the short cases, 9 for the gigabyte cases (medians)"
-printf '%-8s %9.3f ms\n' noop "$(median noop)" wc "$(median wc)"
-bar max noop 1.5
-bar small noop 1.3
-bar blanks wc 1.5
-bar letter wc 1.5
+printf '%-8s %9.3f ms\n' noop "$(median noop)"
+[ -x musl-noop ] && printf '%-8s %9.3f ms  %5.2f x noop\n' musl-noop "$(median musl-noop)" \
+  "$(awk -v a="$(median musl-noop)" -v b="$(median noop)" 'BEGIN { print a / b }')"
+printf '%-8s %9.3f ms\n' iostream "$(median iostream)" wc "$(median wc)"
+bar max noop 1.2
+bar small noop 0.85
+bar max iostream 0.2
+bar blanks wc 1.0
+bar letter wc 1.0
 bar digits small 1.2
-echo "peak resident memory (KiB), bar: at most 1024 above noop's $(rss noop):"
+echo "peak resident memory (KiB), bar: at most 256 above noop's $(rss noop):"
 for name in max small digits blanks letter; do
   extra=$(($(rss "$name") - $(rss noop)))
   met=met
-  [ "$extra" -le 1024 ] || { met=MISSED; verdicts=1; }
+  [ "$extra" -le 256 ] || { met=MISSED; verdicts=1; }
   printf '  %-8s %6d  (+%d)  %s\n' "$name" "$(rss "$name")" "$extra" "$met"
 done
 

@@ -3,7 +3,6 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <string.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,10 +89,9 @@ bool TextReader::refill()
     }
     position = 0;
     limit = static_cast<size_t>(count);
-    if (auto* marker = static_cast<const uint8_t*>(memchr(block, EndMarker, limit))) {
-        limit = static_cast<size_t>(marker - block);
-        textEnded = true;
-    }
+    size_t marker = findByte(EndMarker, block, limit);
+    textEnded = marker < limit;
+    limit = marker;
     return position < limit;
 }
 

@@ -38,6 +38,22 @@ TEST(CharSetTest, SpanOfMatchesAByteByByteScan)
     }
 }
 
+// The same for the first byte 26 of a block: at every position, with a
+// second one behind it, and none at all.
+TEST(CharSetTest, FindByteStopsAtTheFirstOccurrence)
+{
+    for (size_t length : {0u, 1u, 16u, 31u, 32u, 33u, 64u, 65u, 127u, 128u, 129u, 300u}) {
+        for (size_t at = 0; at <= length; at++) {
+            std::vector<uint8_t> bytes(length, 'a');
+            if (at < length)
+                bytes[at] = 26;
+            if (at + 40 < length)
+                bytes[at + 40] = 26;
+            ASSERT_EQ(findByte(26, bytes.data(), bytes.size()), at) << "length " << length << " byte 26 at " << at;
+        }
+    }
+}
+
 TEST(CharSetTest, Members)
 {
     EXPECT_TRUE(BlankChars.has(9) && BlankChars.has(10) && BlankChars.has(13) && BlankChars.has(32));

@@ -1,6 +1,7 @@
 #include "textutil/charset.h"
 
 #ifdef __x86_64__
+#include <cpuid.h>
 #include <immintrin.h>
 #endif
 
@@ -24,7 +25,31 @@ namespace {
 }
 
 #ifdef __x86_64__
+// Whether the processor and the system both support AVX2. Asked the first
+// time a long run needs it, not at start-up: on a virtual machine each cpuid
+// is a trap to the hypervisor, and most runs never scan a long run.
+bool hasAvx2()
+{
+    static int known = -1;
+    if (known < 0) {
+        unsigned a, b, c, d;
+        bool osSavesYmm = __get_cpuid(1, &a, &b, &c, &d) && (c & bit_OSXSAVE) != 0 && (c & bit_AVX) != 0;
+        if (osSavesYmm) {
+            unsigned low, high;
+            __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+            osSavesYmm = (low & 6) == 6; // the XMM and YMM states
+        }
+        known = osSavesYmm && __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2) != 0;
+    }
+    return known != 0;
+}
+
+// The wide scans below skip bytes while each is in the set of up to four
+// members (Inside) or while none is (outside), and stop at or before the
+// first byte that ends the run; the caller's byte loop finds it exactly.
+
 // Thirty-two bytes at a time, two blocks a round, on processors that have AVX2.
+template <bool Inside>
 __attribute__((target("avx2"))) size_t wideSpanAvx2(const uint8_t members[4], const uint8_t* bytes, size_t i,
                                                     size_t count)
 {
@@ -39,14 +64,16 @@ __attribute__((target("avx2"))) size_t wideSpanAvx2(const uint8_t members[4], co
                                _mm256_or_si256(_mm256_cmpeq_epi8(v, m2), _mm256_cmpeq_epi8(v, m3)));
     };
     for (; i + 64 <= count; i += 64) {
-        if (_mm256_movemask_epi8(_mm256_and_si256(inSet(i), inSet(i + 32))) != -1)
+        if (Inside ? _mm256_movemask_epi8(_mm256_and_si256(inSet(i), inSet(i + 32))) != -1
+                   : _mm256_movemask_epi8(_mm256_or_si256(inSet(i), inSet(i + 32))) != 0)
             break;
     }
     return i;
 }
 
-// Sixteen bytes at a time, four blocks a round: a long run of blanks is
-// scanned at the speed of memory.
+// Sixteen bytes at a time, four blocks a round: a long run is scanned at the
+// speed of memory.
+template <bool Inside>
 size_t wideSpan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t count)
 {
     const __m128i m0 = _mm_set1_epi8(static_cast<char>(members[0]));
@@ -59,17 +86,27 @@ size_t wideSpan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t
                             _mm_or_si128(_mm_cmpeq_epi8(v, m2), _mm_cmpeq_epi8(v, m3)));
     };
     for (; i + 64 <= count; i += 64) {
-        __m128i all =
-            _mm_and_si128(_mm_and_si128(inSet(i), inSet(i + 16)), _mm_and_si128(inSet(i + 32), inSet(i + 48)));
-        if (_mm_movemask_epi8(all) != 0xFFFF)
+        if (Inside ? _mm_movemask_epi8(_mm_and_si128(_mm_and_si128(inSet(i), inSet(i + 16)),
+                                                     _mm_and_si128(inSet(i + 32), inSet(i + 48)))) != 0xFFFF
+                   : _mm_movemask_epi8(_mm_or_si128(_mm_or_si128(inSet(i), inSet(i + 16)),
+                                                    _mm_or_si128(inSet(i + 32), inSet(i + 48)))) != 0)
             break;
     }
     for (; i + 16 <= count; i += 16) {
-        unsigned outside = ~static_cast<unsigned>(_mm_movemask_epi8(inSet(i))) & 0xFFFF;
-        if (outside != 0)
-            return i + static_cast<size_t>(__builtin_ctz(outside));
+        unsigned members16 = static_cast<unsigned>(_mm_movemask_epi8(inSet(i)));
+        unsigned ends = Inside ? ~members16 & 0xFFFF : members16;
+        if (ends != 0)
+            return i + static_cast<size_t>(__builtin_ctz(ends));
     }
     return i;
+}
+
+template <bool Inside>
+size_t wideScan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t count)
+{
+    if (hasAvx2())
+        i = wideSpanAvx2<Inside>(members, bytes, i, count);
+    return wideSpan<Inside>(members, bytes, i, count);
 }
 #endif
 
@@ -86,12 +123,22 @@ size_t spanOf(const CharSet& set, const uint8_t* bytes, size_t count)
 #ifdef __x86_64__
     uint8_t members[4];
     if (i == shortRun && fewMembers(set, members) > 0) {
-        if (__builtin_cpu_supports("avx2"))
-            i = wideSpanAvx2(members, bytes, i, count);
-        i = wideSpan(members, bytes, i, count);
+        i = wideScan<true>(members, bytes, i, count);
     }
 #endif
     while (i < count && set.has(bytes[i]))
+        i++;
+    return i;
+}
+
+size_t findByte(uint8_t byte, const uint8_t* bytes, size_t count)
+{
+    size_t i = 0;
+#ifdef __x86_64__
+    const uint8_t members[4] = {byte, byte, byte, byte};
+    i = wideScan<false>(members, bytes, i, count);
+#endif
+    while (i < count && bytes[i] != byte)
         i++;
     return i;
 }

@@ -31,6 +31,10 @@ inline size_t spanOutside(const CharSet& set, const uint8_t* bytes, size_t count
     return i;
 }
 
+// The offset of the first byte equal to byte in bytes[0..count), or count:
+// memchr at the speed of memory whatever the C library.
+size_t findByte(uint8_t byte, const uint8_t* bytes, size_t count);
+
 // Tab, line feed, carriage return and space: the blanks between tokens.
 inline constexpr CharSet BlankChars = charSetOf(9, 10, 13, 32);
 inline constexpr CharSet LineEndChars = charSetOf(10, 13);
