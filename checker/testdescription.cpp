@@ -22,6 +22,23 @@ PerformerEvent& eventAt(int32_t index)
 
 namespace {
 
+struct EventFields {
+    TextView sign, performer, wing, song;
+};
+
+// Fields are separated by spaces alone: a tab belongs to its field. Each
+// word is compared whole; a missing field is empty text.
+void storeEvent(PerformerEvent& event, const EventFields& fields)
+{
+    event.enters = fields.sign == "+"_cp;
+    ParsedInteger performer = parseInteger(fields.performer.bytes, fields.performer.length);
+    event.performer = checkedStore<int16_t>(performer.value, "events[moment].performer");
+    if (performer.errorPosition != 0)
+        concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
+    event.fromLeft = fields.wing == "Л"_cp;
+    event.sings = fields.song == "Д"_cp;
+}
+
 ShortText nextField(ShortText& line)
 {
     ShortText field;
@@ -29,18 +46,37 @@ ShortText nextField(ShortText& line)
     return field;
 }
 
-// Fields are separated by spaces alone: a tab belongs to its field. Each
-// word is compared whole; a missing field is empty text.
+bool endsWord(char byte)
+{
+    return static_cast<uint8_t>(byte) <= ' ' && (byte == ' ' || byte == '\r' || byte == '\n');
+}
+
+// The next run of bytes other than the space in a line taken in place, from
+// at on: the line end after the line stops both scans. Four of them are the
+// fields that splitAt gives from the same line, four times over.
+TextView nextWordInPlace(const char*& at)
+{
+    while (*at == ' ')
+        at++;
+    const char* start = at;
+    while (!endsWord(*at))
+        at++;
+    return {start, static_cast<int>(at - start)};
+}
+
+// Most lines lie whole in the reader's block: their fields are taken there
+// in one pass. Any other line is read and split field by field.
 void readEventLine(PerformerEvent& event)
 {
-    ShortText line = inputStream.readLine();
-    event.enters = nextField(line) == "+"_cp;
-    ParsedInteger performer = parseInteger(nextField(line));
-    event.performer = checkedStore<int16_t>(performer.value, "events[moment].performer");
-    if (performer.errorPosition != 0)
-        concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
-    event.fromLeft = nextField(line) == "Л"_cp;
-    event.sings = nextField(line) == "Д"_cp;
+    TextView line;
+    if (inputStream.takeBufferedLine(line)) {
+        const char* at = line.bytes;
+        storeEvent(event, {nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at)});
+        return;
+    }
+    ShortText text = inputStream.readLine();
+    ShortText sign = nextField(text), performer = nextField(text), wing = nextField(text), song = nextField(text);
+    storeEvent(event, {viewOf(sign), viewOf(performer), viewOf(wing), viewOf(song)});
 }
 
 } // namespace

@@ -61,8 +61,19 @@ struct CheckStream {
     ShortText readToken(const CharSet& skipSet, const CharSet& stopSet);
     ShortText readLine();
     int32_t readNumber();
+    // The next line in place: when the whole line, its line end and the byte
+    // after them lie in the reader's block, and the line is 1 to 255
+    // characters, takes it as readLine would and gives its bytes, valid
+    // until the next read of this stream; its line end (CR or LF) follows
+    // them. Otherwise takes nothing and returns false, and the caller reads
+    // the line with readLine.
+    bool takeBufferedLine(TextView& line);
+
+    bool generalReadingOnly; // set by a test to compare the two ways of reading
 
 private:
+    bool canTakeInPlace() const;
+    bool takeBufferedToken(TextView& token);
     [[noreturn]] void reportReadAfterEnd() const;
     [[noreturn]] void reportReadError() const;
     void takeRunOutside(const CharSet& stopSet, ShortText& text);

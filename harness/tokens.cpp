@@ -60,12 +60,69 @@ ShortText CheckStream::readLine()
 // one token, and not a number.
 int32_t CheckStream::readNumber()
 {
-    skipChars(BlankChars);
-    if (atEnd())
-        report(Verdict::PresentationError, "Неожиданный конец файла, ожидалось целое число"_cp);
-    ShortText token = readToken(NoChars, BlankChars);
-    ParsedInteger number = parseInteger(token);
+    ShortText copy;
+    TextView token;
+    if (!takeBufferedToken(token)) {
+        skipChars(BlankChars);
+        if (atEnd())
+            report(Verdict::PresentationError, "Неожиданный конец файла, ожидалось целое число"_cp);
+        copy = readToken(NoChars, BlankChars);
+        token = viewOf(copy);
+    }
+    ParsedInteger number = parseInteger(token.bytes, token.length);
     if (number.errorPosition != 0)
-        report(Verdict::PresentationError, "Вместо \""_cp + token + "\" ожидалось целое число"_cp);
+        report(Verdict::PresentationError,
+               "Вместо \""_cp + shortTextOf(token.bytes, static_cast<size_t>(token.length)) + "\" ожидалось целое число"_cp);
     return number.value;
+}
+
+// Whether a run that starts at the lookahead can be taken in place: the
+// lookahead is the last byte read from the block.
+bool CheckStream::canTakeInPlace() const
+{
+    return !generalReadingOnly && isOpen && !atEnd() && textFile.lastReadIs(lookahead);
+}
+
+// The blanks from the lookahead on, the token after them and the blank after
+// it, taken in place when all of them lie in the reader's block and the token
+// is under 255 characters: the same as skipChars and readToken, in one step.
+// That blank becomes the lookahead, as readToken leaves it.
+bool CheckStream::takeBufferedToken(TextView& token)
+{
+    if (!canTakeInPlace())
+        return false;
+    size_t count;
+    const uint8_t* start = textFile.buffered(count) - 1; // the lookahead
+    size_t available = count + 1;
+    size_t first = spanOf(BlankChars, start, available);
+    size_t room = available - first < ShortText::capacity ? available - first : ShortText::capacity;
+    size_t length = spanOutside(BlankChars, start + first, room);
+    if (length == 0 || length == room) // no token here, or one that may go on
+        return false;
+    token = {reinterpret_cast<const char*>(start + first), static_cast<int>(length)};
+    size_t stop = first + length;
+    textFile.skipBuffered(stop);
+    lookahead = start[stop];
+    return true;
+}
+
+bool CheckStream::takeBufferedLine(TextView& line)
+{
+    if (!canTakeInPlace() || LineEndChars.has(lookahead))
+        return false;
+    size_t count;
+    const uint8_t* bytes = textFile.buffered(count);
+    size_t room = count < ShortText::capacity ? count : ShortText::capacity;
+    size_t rest = findLineEnd(bytes, room);
+    if (rest == room)
+        return false;
+    size_t used = rest + 1; // the line end too
+    if (bytes[rest] == '\r' && used < count && bytes[used] == '\n')
+        used++;
+    if (used >= count) // a CR whose LF could follow, or no byte after the line
+        return false;
+    line = {reinterpret_cast<const char*>(bytes) - 1, static_cast<int>(rest + 1)};
+    textFile.skipBuffered(used);
+    lookahead = textFile.readByte();
+    return true;
 }

@@ -89,7 +89,7 @@ bool TextReader::refill()
     }
     position = 0;
     limit = static_cast<size_t>(count);
-    size_t marker = findByte(EndMarker, block, limit);
+    size_t marker = findEndMarker(block, limit);
     textEnded = marker < limit;
     limit = marker;
     return position < limit;

@@ -34,6 +34,9 @@ struct TextReader {
     // them in place; drop the ones used with skipBuffered.
     const uint8_t* buffered(size_t& count) const;
     void skipBuffered(size_t count) { position += count; }
+    // Whether the byte readByte gave last is byte and still lies in the
+    // block, just before the buffered ones.
+    bool lastReadIs(uint8_t byte) const { return position > 0 && block[position - 1] == byte; }
     int takeError();
 
 private:

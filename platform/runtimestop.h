@@ -20,7 +20,6 @@ inline int32_t checkedIndex(int32_t value, int32_t first, int32_t last, const ch
     return value;
 }
 
-// value stored into a narrower integer type.
 // value stored into a narrower signed or unsigned integer type.
 template <class Narrow>
 Narrow checkedStore(int32_t value, const char* location)

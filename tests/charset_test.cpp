@@ -38,18 +38,25 @@ TEST(CharSetTest, SpanOfMatchesAByteByByteScan)
     }
 }
 
-// The same for the first byte 26 of a block: at every position, with a
-// second one behind it, and none at all.
-TEST(CharSetTest, FindByteStopsAtTheFirstOccurrence)
+// The same for the first byte 26 and the first line end: at every
+// position, with another one behind it, and none at all.
+TEST(CharSetTest, FindersStopAtTheFirstOccurrence)
 {
-    for (size_t length : {0u, 1u, 16u, 31u, 32u, 33u, 64u, 65u, 127u, 128u, 129u, 300u}) {
-        for (size_t at = 0; at <= length; at++) {
-            std::vector<uint8_t> bytes(length, 'a');
-            if (at < length)
-                bytes[at] = 26;
-            if (at + 40 < length)
-                bytes[at + 40] = 26;
-            ASSERT_EQ(findByte(26, bytes.data(), bytes.size()), at) << "length " << length << " byte 26 at " << at;
+    const struct {
+        uint8_t first, later;
+        size_t (*find)(const uint8_t*, size_t);
+    } finders[] = {{26, 26, findEndMarker}, {'\r', '\n', findLineEnd}, {'\n', '\r', findLineEnd}};
+    for (const auto& finder : finders) {
+        for (size_t length : {0u, 1u, 16u, 31u, 32u, 33u, 64u, 65u, 127u, 128u, 129u, 300u}) {
+            for (size_t at = 0; at <= length; at++) {
+                std::vector<uint8_t> bytes(length, 'a');
+                if (at < length)
+                    bytes[at] = finder.first;
+                if (at + 40 < length)
+                    bytes[at + 40] = finder.later;
+                ASSERT_EQ(finder.find(bytes.data(), bytes.size()), at)
+                    << "length " << length << " byte " << int{finder.first} << " at " << at;
+            }
         }
     }
 }

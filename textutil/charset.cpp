@@ -112,33 +112,53 @@ size_t wideScan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t
 
 } // namespace
 
-size_t spanOf(const CharSet& set, const uint8_t* bytes, size_t count)
+size_t spanOfLongRun(const CharSet& set, const uint8_t* bytes, size_t i, size_t count)
 {
-    // Runs between tokens are short: a few bytes are tested one by one
-    // before a wide scan is worth setting up.
-    constexpr size_t shortRun = 16;
-    size_t i = 0;
-    while (i < count && i < shortRun && set.has(bytes[i]))
-        i++;
 #ifdef __x86_64__
     uint8_t members[4];
-    if (i == shortRun && fewMembers(set, members) > 0) {
+    if (fewMembers(set, members) > 0)
         i = wideScan<true>(members, bytes, i, count);
-    }
 #endif
     while (i < count && set.has(bytes[i]))
         i++;
     return i;
 }
 
-size_t findByte(uint8_t byte, const uint8_t* bytes, size_t count)
+namespace {
+
+template <uint8_t First, uint8_t Second>
+size_t findEither(const uint8_t* bytes, size_t count)
 {
+    constexpr uint8_t first = First, second = Second;
     size_t i = 0;
 #ifdef __x86_64__
-    const uint8_t members[4] = {byte, byte, byte, byte};
-    i = wideScan<false>(members, bytes, i, count);
+    // Most searches end within a line: sixteen bytes at a time at first,
+    // the wide scans for what goes on.
+    const __m128i a = _mm_set1_epi8(static_cast<char>(first)), b = _mm_set1_epi8(static_cast<char>(second));
+    for (; i < 64 && i + 16 <= count; i += 16) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
+        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b))));
+        if (hits != 0)
+            return i + static_cast<size_t>(__builtin_ctz(hits));
+    }
+    if (i == 64) {
+        const uint8_t members[4] = {first, second, first, second};
+        i = wideScan<false>(members, bytes, i, count);
+    }
 #endif
-    while (i < count && bytes[i] != byte)
+    while (i < count && bytes[i] != first && bytes[i] != second)
         i++;
     return i;
+}
+
+} // namespace
+
+size_t findEndMarker(const uint8_t* bytes, size_t count)
+{
+    return findEither<EndMarker, EndMarker>(bytes, count);
+}
+
+size_t findLineEnd(const uint8_t* bytes, size_t count)
+{
+    return findEither<'\r', '\n'>(bytes, count);
 }

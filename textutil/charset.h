@@ -19,8 +19,20 @@ constexpr CharSet charSetOf(Bytes... members)
     return set;
 }
 
-// The length of the longest prefix of bytes[0..count) whose bytes are all in set.
-size_t spanOf(const CharSet& set, const uint8_t* bytes, size_t count);
+// spanOf from offset i on, with wide scans: for runs of over 16 bytes.
+size_t spanOfLongRun(const CharSet& set, const uint8_t* bytes, size_t i, size_t count);
+
+// The length of the longest prefix of bytes[0..count) whose bytes are all in
+// set. Runs between tokens are short: a few bytes are tested here one by one
+// before a wide scan is worth setting up.
+inline size_t spanOf(const CharSet& set, const uint8_t* bytes, size_t count)
+{
+    constexpr size_t shortRun = 16;
+    size_t i = 0;
+    while (i < count && i < shortRun && set.has(bytes[i]))
+        i++;
+    return i == shortRun ? spanOfLongRun(set, bytes, i, count) : i;
+}
 
 // The length of the longest prefix of bytes[0..count) with no byte in set.
 inline size_t spanOutside(const CharSet& set, const uint8_t* bytes, size_t count)
@@ -31,9 +43,6 @@ inline size_t spanOutside(const CharSet& set, const uint8_t* bytes, size_t count
     return i;
 }
 
-// The offset of the first byte equal to byte in bytes[0..count), or count:
-// memchr at the speed of memory whatever the C library.
-size_t findByte(uint8_t byte, const uint8_t* bytes, size_t count);
 
 // Tab, line feed, carriage return and space: the blanks between tokens.
 inline constexpr CharSet BlankChars = charSetOf(9, 10, 13, 32);
@@ -43,3 +52,9 @@ inline constexpr CharSet NoChars = {};
 // The byte 26 (Ctrl-Z): a file's readable text ends before the first one, and
 // a stream with no more characters holds it as its lookahead.
 inline constexpr uint8_t EndMarker = 26;
+
+// The offset of the first EndMarker, or of the first CR or LF, in
+// bytes[0..count), or count: memchr at the speed of memory, whatever the C
+// library, and quick on a short line.
+size_t findEndMarker(const uint8_t* bytes, size_t count);
+size_t findLineEnd(const uint8_t* bytes, size_t count);

@@ -8,11 +8,12 @@ namespace {
 constexpr uint32_t digitBound = 0x10000000;
 
 struct Cursor {
-    const ShortText& text;
+    const char* bytes;
+    int length;
     int p = 1;
 
-    bool within() const { return p <= text.length; }
-    uint8_t byte() const { return static_cast<uint8_t>(text.bytes[p - 1]); }
+    bool within() const { return p <= length; }
+    uint8_t byte() const { return static_cast<uint8_t>(bytes[p - 1]); }
 };
 
 ParsedInteger failAt(int p)
@@ -64,11 +65,30 @@ ParsedInteger parseHexadecimal(Cursor& at, bool negative)
     return {static_cast<int32_t>(negative ? 0u - v : v), 0};
 }
 
+// Most integers are a few plain digits; nine of them never leave the range.
+bool parsePlainDigits(const char* bytes, int length, ParsedInteger& parsed)
+{
+    if (length < 1 || length > 9)
+        return false;
+    uint32_t v = 0;
+    for (int i = 0; i < length; i++) {
+        uint32_t digit = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i]) - '0');
+        if (digit > 9)
+            return false;
+        v = v * 10 + digit;
+    }
+    parsed = {static_cast<int32_t>(v), 0};
+    return true;
+}
+
 } // namespace
 
-ParsedInteger parseInteger(const ShortText& text)
+ParsedInteger parseInteger(const char* bytes, int length)
 {
-    Cursor at{text};
+    ParsedInteger parsed;
+    if (parsePlainDigits(bytes, length, parsed))
+        return parsed;
+    Cursor at{bytes, length};
     while (at.within() && at.byte() == ' ')
         at.p++;
     if (!at.within())

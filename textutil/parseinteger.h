@@ -13,4 +13,9 @@ struct ParsedInteger {
                            // text ended where more was required
 };
 
-ParsedInteger parseInteger(const ShortText& text);
+ParsedInteger parseInteger(const char* bytes, int length);
+
+inline ParsedInteger parseInteger(const ShortText& text)
+{
+    return parseInteger(text.bytes, text.length);
+}

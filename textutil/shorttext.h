@@ -37,7 +37,19 @@ constexpr ShortText operator+(ShortText head, const ShortText& tail)
     return head;
 }
 
-constexpr bool operator==(const ShortText& a, const ShortText& b)
+// Bytes that lie elsewhere, in a ShortText or in a reader's block: valid as
+// long as they stay there.
+struct TextView {
+    const char* bytes;
+    int length;
+};
+
+constexpr TextView viewOf(const ShortText& text)
+{
+    return {text.bytes, text.length};
+}
+
+constexpr bool operator==(TextView a, const ShortText& b)
 {
     if (a.length != b.length)
         return false;
@@ -45,6 +57,11 @@ constexpr bool operator==(const ShortText& a, const ShortText& b)
         if (a.bytes[i] != b.bytes[i])
             return false;
     return true;
+}
+
+constexpr bool operator==(const ShortText& a, const ShortText& b)
+{
+    return viewOf(a) == b;
 }
 
 // The first 255 bytes of a byte run or of a C string.
@@ -69,7 +86,6 @@ inline void assignSlice(ShortText& text, const ShortText& source, int first, int
         __builtin_memmove(text.bytes, source.bytes + first - 1, static_cast<size_t>(count));
     text.length = static_cast<uint8_t>(count);
 }
-
 
 // A UTF-8 literal as code page 866 bytes, converted at compile time:
 // "ОШИБКА"_cp is six bytes 8E 98 88 81 8A 80.
