@@ -32,9 +32,12 @@ void storeEvent(PerformerEvent& event, const EventFields& fields)
 {
     event.enters = fields.sign == "+"_cp;
     ParsedInteger performer = parseInteger(fields.performer.bytes, fields.performer.length);
-    event.performer = checkedStore<int16_t>(performer.value, "events[moment].performer");
+    const int16_t number = checkedStore<int16_t>(performer.value, "events[moment].performer");
     if (performer.errorPosition != 0)
         concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
+    // A number outside 1 to maxPerformer meets its range stop at the replay,
+    // if the replay comes so far; 0 keeps that stop and fits the field.
+    event.performer = number >= 1 && number <= maxPerformer ? static_cast<uint16_t>(number) & 0x3FF : 0;
     event.fromLeft = fields.wing == "Л"_cp;
     event.sings = fields.song == "Д"_cp;
 }

@@ -4,15 +4,17 @@
 
 #include <stdint.h>
 
+// Two bytes an event, so that the 6000 events of a test touch three pages.
 struct PerformerEvent {
-    bool enters;       // comes on stage; false: leaves it
-    bool fromLeft;     // at the left wing, entered from or left to
-    bool sings;        // looked at only at an entrance
-    int16_t performer; // the performer's number; the check needs 1 to maxPerformer
+    uint16_t performer : 10; // 1 to maxPerformer; 0 stands for any other number
+    uint16_t enters : 1;     // comes on stage; 0: leaves it
+    uint16_t fromLeft : 1;   // at the left wing, entered from or left to
+    uint16_t sings : 1;      // looked at only at an entrance
 };
 
 inline constexpr int32_t maxEvents = 6000;
 inline constexpr int32_t maxPerformer = 1000; // performers are numbered 1 to maxPerformer
+static_assert(maxPerformer < 1 << 10, "a performer's number fills the ten bits of its field");
 
 // Indexed 1 to maxEvents, in the order of the file; index 0 is unused.
 extern PerformerEvent events[maxEvents + 1];

@@ -194,7 +194,7 @@ public:
         size_t wanted = event.enters ? 4 : 3;
         if (fields.size() > wanted)
             fault(line.number, fields[wanted].column, "the end of the line", diagnosis(fields[wanted].text));
-        event.performer = static_cast<int16_t>(performer);
+        event.performer = performer >= 1 && performer <= maxPerformer ? static_cast<uint16_t>(performer) & 0x3FF : 0;
         test_.events.push_back(event);
         if (known)
             checkStage(line.number, event);
