@@ -198,6 +198,8 @@ TEST(CheckerTest, RunTimeStops)
          "Runtime error 201 at hasMicrophone[performer].\r\n"},
         {"an exit of performer 1001", bytes("1 1\n+ 1 Л Д\n- 1001 Л"_cp), "1 0 1", "1", 201,
          "Runtime error 201 at hasMicrophone[performer].\r\n"},
+        {"an entrance of performer 1025, past ten bits", bytes("1 1\n+ 1025 Л Д\n- 1025 Л"_cp), "1 0 1", "1", 201,
+         "Runtime error 201 at hasMicrophone[performer].\r\n"},
         {"a pair count whose double leaves 32 bits", "1 1073741824\n", "1 0", "1", 215,
          "Runtime error 215 at eventCount.\r\n"},
         {"a pair count whose double leaves 32 bits below", "1 -1073741825\n", "1 0", "1", 215,

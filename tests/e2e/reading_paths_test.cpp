@@ -1,0 +1,138 @@
+// Lines and numbers are read in place when they lie whole in the reader's
+// 64 KiB block, and the general way otherwise. Both ways must give the same
+// verdict, comment and exit code on every file: these files put line ends,
+// CR LF pairs, bytes 26, tokens of 255 and 256 bytes and fields of every kind
+// at each offset around the block's end.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "tests/support/run.h"
+
+namespace {
+
+const std::string checker = CHECKER_BINARY;
+const std::string generalReader = GENERAL_READING_DRIVER;
+constexpr size_t block = 64 * 1024;
+
+struct Files {
+    std::string input, output, answer;
+};
+
+std::string hexadecimal(int value)
+{
+    char text[16];
+    snprintf(text, sizeof text, "$%x", static_cast<unsigned>(value));
+    return text;
+}
+
+class Writer {
+public:
+    explicit Writer(unsigned seed) : random_(seed) {}
+
+    bool chance(int percent) { return pick(100) < percent; }
+    int pick(int count) { return static_cast<int>(random_() % static_cast<unsigned>(count)); }
+
+    std::string lineEnd()
+    {
+        static const char* const ends[] = {"\r\n", "\r\n", "\n", "\r"};
+        return ends[pick(4)];
+    }
+    std::string spaces() { return std::string(chance(80) ? 1u : 1u + static_cast<size_t>(pick(3)), ' '); }
+
+    // Sound event lines in the forms the checker reads its own way: leading
+    // and doubled spaces, a tab inside a field, a fifth field, hexadecimal,
+    // a line of exactly 255 bytes. A faulty line has a number that is not
+    // one or 256 bytes.
+    std::string eventLine(bool enters, int performer, bool left, bool sings, bool faulty)
+    {
+        std::string line = (chance(10) ? " " : "") + std::string(enters ? "+" : "-") + spaces();
+        line += faulty && chance(50) ? "1x" : chance(2) ? hexadecimal(performer) : std::to_string(performer);
+        line += spaces() + (left ? "\x8b" : chance(3) ? "\xe0" : "\x8f");
+        if (enters)
+            line += spaces() + (sings ? "\x84" : chance(3) ? "\t\x84" : "\x8d");
+        if (chance(2))
+            line += " extra";
+        if (chance(2) || faulty)
+            line.resize(faulty ? 256 : 255, ' ');
+        return line + lineEnd();
+    }
+
+    // A blank run that puts the next byte offset bytes after a block's end.
+    std::string blanksUpTo(size_t written, size_t offsetFromEnd)
+    {
+        size_t target = (written / block + 1) * block + offsetFromEnd;
+        std::string run;
+        static const char blanks[] = {' ', ' ', '\t', '\r', '\n'};
+        while (written + run.size() < target - 16)
+            run += blanks[pick(5)];
+        run.resize(target - written - 16 + static_cast<size_t>(pick(3)), ' ');
+        return run;
+    }
+
+private:
+    std::mt19937 random_;
+};
+
+// A test of pairs performers on stage in turn, a plan for it and an answer:
+// sound for the most part, with a shift that moves everything against the
+// block's end.
+Files makeFiles(unsigned seed, size_t shift)
+{
+    Writer w(seed);
+    const int pairs = 2500 + w.pick(500);
+    Files f;
+    f.input = "1 " + std::to_string(pairs) + w.lineEnd() + std::string(shift, w.chance(50) ? ' ' : '\n');
+    std::vector<bool> takes;
+    const int faultyLine = w.chance(15) ? w.pick(2 * pairs) : -1;
+    for (int p = 0; p < pairs; p++) {
+        int performer = 1 + p % 1000;
+        bool sings = w.chance(40), left = w.chance(50);
+        f.input += w.eventLine(true, performer, left, sings, 2 * p == faultyLine);
+        f.input += w.eventLine(false, performer, w.chance(50), false, 2 * p + 1 == faultyLine);
+        takes.push_back(sings || w.chance(50));
+    }
+    if (w.chance(10))
+        f.input.insert(f.input.size() - static_cast<size_t>(w.pick(200)), 1, '\x1a');
+
+    f.output = std::to_string(pairs) + " " + std::to_string(pairs) + w.lineEnd();
+    const size_t longRunAt = static_cast<size_t>(w.pick(pairs));
+    const size_t faultyValue = w.chance(15) ? static_cast<size_t>(w.pick(pairs)) : takes.size();
+    for (size_t i = 0; i < takes.size(); i++) {
+        if (i == longRunAt) // the next value lands around the block's end
+            f.output += w.blanksUpTo(f.output.size(), shift % 32);
+        std::string value = takes[i] ? "1" : "0";
+        if (i == faultyValue)
+            value = w.chance(30) ? "2" : w.chance(50) ? "1a" : std::string(255, '0') + value;
+        else if (w.chance(1))
+            value = std::string(254, '0') + value;
+        f.output += value + (w.chance(90) ? " " : w.lineEnd());
+    }
+    if (w.chance(10))
+        f.output += w.chance(50) ? "\x1a junk" : " junk";
+    f.answer = std::to_string(2 * pairs - (w.chance(20) ? 2 * pairs + 1 : 0)) + w.lineEnd();
+    return f;
+}
+
+TEST(ReadingPathsTest, InPlaceAndGeneralReadingAgreeAroundTheBlockEnd)
+{
+    Scratch scratch;
+    int verdicts[256] = {};
+    for (unsigned seed = 1; seed <= 160; seed++) {
+        Files f = makeFiles(seed, seed % 80);
+        std::vector<std::string> args = {"checker", scratch.write("in", f.input), scratch.write("out", f.output),
+                                         scratch.write("ans", f.answer)};
+        RunResult inPlace = runProgram(checker, args);
+        RunResult general = runProgram(generalReader, args);
+        ASSERT_EQ(inPlace.exitCode, general.exitCode) << "seed " << seed;
+        ASSERT_EQ(inPlace.out, general.out) << "seed " << seed;
+        verdicts[inPlace.exitCode & 255]++;
+    }
+    // The files reach every verdict, so that each way is compared on each.
+    EXPECT_GT(verdicts[0], 0);
+    EXPECT_GT(verdicts[1], 0);
+    EXPECT_GT(verdicts[2], 0);
+    EXPECT_GT(verdicts[5], 0);
+}
+
+} // namespace
