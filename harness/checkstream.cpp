@@ -83,8 +83,6 @@ void CheckStream::failOpen() const
 
 int32_t fileSizeOf(const CheckStream& stream)
 {
-    int64_t size = 0;
-    if (openFileSize(stream.textFile.fd, size) != 0)
-        stream.failOpen();
+    const int64_t size = stream.textFile.size;
     return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
 }

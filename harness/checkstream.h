@@ -83,7 +83,7 @@ extern CheckStream inputStream;
 extern CheckStream outputStream;
 extern CheckStream answerStream;
 
-// The size in bytes of the file the stream has open, taken from the open
-// file itself: a second open by name could block on a FIFO or find another
-// file. A size that cannot be taken fails the check.
+// The size in bytes of the file the stream has open, as its open took it
+// from the descriptor: a second open by name could block on a FIFO or find
+// another file. A size that cannot be taken has failed the open.
 int32_t fileSizeOf(const CheckStream& stream);

@@ -63,6 +63,7 @@ void TextReader::open(const char* path)
         return;
     struct stat info;
     error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    size = error == 0 ? static_cast<int64_t>(info.st_size) : 0;
     if (error != 0) {
         closeQuietly(fd);
         fd = -1;
@@ -122,14 +123,6 @@ bool isAbsentFileError(int error)
     default:
         return false;
     }
-}
-
-int openFileSize(int fd, int64_t& size)
-{
-    struct stat info;
-    int error = fstat(fd, &info) == 0 ? 0 : errno;
-    size = error == 0 ? static_cast<int64_t>(info.st_size) : 0;
-    return error;
 }
 
 int writeAll(int fd, const char* bytes, size_t count)

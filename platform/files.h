@@ -16,12 +16,14 @@ struct TextReader {
 
     int fd;
     int error;       // of the last operation; takeError reads and clears it
+    int64_t size;    // in bytes, as the open found it
     size_t position; // next byte to hand out
     size_t limit;    // end of the readable bytes in block
     bool textEnded;  // the end of the text has been seen: a 26 or the file's end
     uint8_t block[blockSize];
 
-    // Opens an existing file read-only, once. A directory does not open.
+    // Opens an existing file read-only, once, and takes its size from the
+    // open descriptor. A directory does not open.
     void open(const char* path);
     void close();
     // True at the end of the text. Consumes nothing, but refills the block
@@ -48,9 +50,6 @@ private:
 // permission) rather than a fault of the machine (no descriptors or memory
 // left, an I/O error) that says nothing about the file.
 bool isAbsentFileError(int error);
-
-// The size in bytes of an open file, taken from its descriptor.
-int openFileSize(int fd, int64_t& size);
 
 // Creates or empties the file and writes the bytes. Returns the first error
 // of the create, the writes or the close; a created file stays on disk. A
