@@ -4,11 +4,18 @@
 #include <stddef.h>
 #include <stdint.h>
 
+// Each member twice: as a bit of words, for the wide scans, and as a byte of
+// members, the cheapest test one byte at a time.
 struct CharSet {
     uint64_t words[4] = {};
+    bool members[256] = {};
 
-    constexpr bool has(uint8_t byte) const { return (words[byte >> 6] >> (byte & 63)) & 1; }
-    constexpr void add(uint8_t byte) { words[byte >> 6] |= uint64_t{1} << (byte & 63); }
+    constexpr bool has(uint8_t byte) const { return members[byte]; }
+    constexpr void add(uint8_t byte)
+    {
+        words[byte >> 6] |= uint64_t{1} << (byte & 63);
+        members[byte] = true;
+    }
 };
 
 template <class... Bytes>
