@@ -77,3 +77,23 @@ int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char
     }
     return exitInternalError;
 }
+
+bool usageAllowsRun(const Usage& usage, int argc, char** argv, int& exitCode)
+{
+    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
+        fputs(usage.text, stdout);
+        exitCode = 0;
+        return false;
+    }
+    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
+        printf("%s %s\n", usage.tool, CHECKER_VERSION);
+        exitCode = 0;
+        return false;
+    }
+    if (argc - 1 < usage.fewestArguments || argc - 1 > usage.mostArguments) {
+        fputs(usage.text, stderr);
+        exitCode = exitBrokenCall;
+        return false;
+    }
+    return true;
+}

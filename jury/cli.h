@@ -29,3 +29,14 @@ bool parseShare(const char* text, double& value);
 // Runs a tool's body; an exception that would escape it is one line on
 // standard error and exitInternalError instead.
 int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char** argv);
+
+// A tool's usage text and the check every tool makes first: "--help" shows
+// the usage on standard output, "--version" the tool and the project's
+// version, and an argument count outside the range the usage on standard
+// error. Returns false, with the exit code, when the call ends there.
+struct Usage {
+    const char* tool;
+    const char* text; // "usage: ...\n"
+    int fewestArguments, mostArguments;
+};
+bool usageAllowsRun(const Usage& usage, int argc, char** argv, int& exitCode);

@@ -9,7 +9,8 @@
 
 namespace {
 
-const char usageText[] = "usage: generate <seed> <pairs 0..3000> [--singers 0..1] [--crowd 1..1000] [--left 0..1]\n";
+const Usage usage = {"generate",
+                     "usage: generate <seed> <pairs 0..3000> [--singers 0..1] [--crowd 1..1000] [--left 0..1]\n", 2, 8};
 static_assert(maxEvents / 2 == 3000 && maxPerformer == 1000, "the usage text names the limits");
 
 bool badArgument(const char* what, const char* text)
@@ -35,12 +36,11 @@ bool readOption(const char* name, const char* value, GeneratorOptions& options)
 
 int generate(int argc, char** argv)
 {
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        fputs(usageText, stdout);
-        return 0;
-    }
-    if (argc < 3 || argc % 2 == 0) {
-        fputs(usageText, stderr);
+    int exitCode;
+    if (!usageAllowsRun(usage, argc, argv, exitCode))
+        return exitCode;
+    if (argc % 2 == 0) { // an option without its value
+        fputs(usage.text, stderr);
         return exitBrokenCall;
     }
     uint64_t seed, pairs;

@@ -2,7 +2,6 @@
 // for which some plan passes the checker (the answer file's content), and
 // writes such a plan as a contestant's output file when one is named.
 #include <cstdio>
-#include <cstring>
 
 #include "jury/cli.h"
 #include "jury/solver.h"
@@ -10,18 +9,13 @@
 
 namespace {
 
-const char usageText[] = "usage: solve <input file> [<plan file>]\n";
+const Usage usage = {"solve", "usage: solve <input file> [<plan file>]\n", 1, 2};
 
 int solveTest(int argc, char** argv)
 {
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        fputs(usageText, stdout);
-        return 0;
-    }
-    if (argc != 2 && argc != 3) {
-        fputs(usageText, stderr);
-        return exitBrokenCall;
-    }
+    int exitCode;
+    if (!usageAllowsRun(usage, argc, argv, exitCode))
+        return exitCode;
     std::string bytes;
     if (!readWholeFile(argv[1], bytes))
         return exitBrokenCall;

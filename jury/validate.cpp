@@ -2,25 +2,19 @@
 // line on standard error for each of the first twenty faults.
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "jury/cli.h"
 #include "jury/testfile.h"
 
 namespace {
 
-const char usageText[] = "usage: validate <input file>\n";
+const Usage usage = {"validate", "usage: validate <input file>\n", 1, 1};
 
 int validate(int argc, char** argv)
 {
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        fputs(usageText, stdout);
-        return 0;
-    }
-    if (argc != 2) {
-        fputs(usageText, stderr);
-        return exitBrokenCall;
-    }
+    int exitCode;
+    if (!usageAllowsRun(usage, argc, argv, exitCode))
+        return exitCode;
     std::string bytes;
     if (!readWholeFile(argv[1], bytes))
         return exitBrokenCall;
