@@ -8,6 +8,7 @@
 
 ShortText resultFileName;
 const char* resultFileArgument;
+uint8_t (*reportSettledCheck)(const SettledCheck& check);
 
 namespace {
 
@@ -76,7 +77,7 @@ struct Conclusion {
 
 bool toConsole()
 {
-    return resultFileName.empty();
+    return resultFileName.empty() && reportSettledCheck == nullptr;
 }
 
 // Records the verdict's text; on the console it is shown at once.
@@ -94,7 +95,8 @@ void failCheck(Conclusion& c, const ShortText& message)
     c.verdict = Verdict::Failure;
     c.comment = message;
     showVerdict(c, LightRed, "ОШИБКА"_cp);
-    soundTone(100, 30);
+    if (toConsole())
+        soundTone(100, 30);
 }
 
 // An ok verdict stands only when nothing but blanks follows the last value
@@ -159,12 +161,21 @@ void showComment(Conclusion& c)
     exitProcess(toConsole() ? static_cast<uint8_t>(c.verdict) : 0);
 }
 
+[[noreturn]] void handOver(const Conclusion& c)
+{
+    uint8_t exitCode = reportSettledCheck({c.verdict, c.verdictText, c.comment});
+    closeStreams();
+    exitProcess(exitCode);
+}
+
 } // namespace
 
 void concludeCheck(Verdict verdict, ShortText comment)
 {
     Conclusion c{verdict, comment, {}};
     settleVerdict(c);
+    if (reportSettledCheck != nullptr)
+        handOver(c);
     if (!toConsole())
         writeReport(c);
     if (toConsole())

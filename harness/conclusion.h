@@ -12,4 +12,17 @@
 extern ShortText resultFileName;
 extern const char* resultFileArgument;
 
+// What a run settled on: the verdict, its text and the comment.
+struct SettledCheck {
+    Verdict verdict;
+    ShortText verdictText; // such as "WA Неверный ответ"
+    ShortText comment;
+};
+
+// Set by a program that reports in its own form (a judging system's adapter,
+// the visualizer): the conclusion then settles the verdict as always, writes
+// neither the console nor a result file, and hands the settled check to it;
+// the code it returns is the exit code.
+extern uint8_t (*reportSettledCheck)(const SettledCheck& check);
+
 [[noreturn]] void concludeCheck(Verdict verdict, ShortText comment);

@@ -1,7 +1,6 @@
 // generate <seed> <pairs> [--singers SHARE] [--crowd COUNT] [--left SHARE]:
 // writes a valid input file to standard output.
 #include <cstdio>
-#include <cstring>
 
 #include "checker/testdescription.h"
 #include "jury/cli.h"
@@ -12,27 +11,6 @@ namespace {
 const Usage usage = {"generate",
                      "usage: generate <seed> <pairs 0..3000> [--singers 0..1] [--crowd 1..1000] [--left 0..1]\n", 2, 8};
 static_assert(maxEvents / 2 == 3000 && maxPerformer == 1000, "the usage text names the limits");
-
-bool badArgument(const char* what, const char* text)
-{
-    fprintf(stderr, "generate: %s: %s is not allowed; see generate --help\n", what, text);
-    return false;
-}
-
-bool readOption(const char* name, const char* value, GeneratorOptions& options)
-{
-    uint64_t crowd;
-    if (strcmp(name, "--singers") == 0)
-        return parseShare(value, options.singers) || badArgument(name, value);
-    if (strcmp(name, "--left") == 0)
-        return parseShare(value, options.left) || badArgument(name, value);
-    if (strcmp(name, "--crowd") != 0)
-        return badArgument("option", name);
-    if (!parseCount(value, 1, maxPerformer, crowd))
-        return badArgument(name, value);
-    options.crowd = static_cast<int>(crowd);
-    return true;
-}
 
 int generate(int argc, char** argv)
 {
@@ -45,10 +23,10 @@ int generate(int argc, char** argv)
     }
     uint64_t seed, pairs;
     GeneratorOptions options;
-    bool understood = (parseCount(argv[1], 0, UINT64_MAX, seed) || badArgument("seed", argv[1])) &&
-                      (parseCount(argv[2], 0, maxEvents / 2, pairs) || badArgument("pairs", argv[2]));
+    bool understood = (parseCount(argv[1], 0, UINT64_MAX, seed) || badArgument("generate", "seed", argv[1])) &&
+                      (parseCount(argv[2], 0, maxEvents / 2, pairs) || badArgument("generate", "pairs", argv[2]));
     for (int i = 3; understood && i + 1 < argc; i += 2)
-        understood = readOption(argv[i], argv[i + 1], options);
+        understood = readGeneratorOption("generate", argv[i], argv[i + 1], options);
     if (!understood)
         return exitBrokenCall;
     std::string test = generateTest(seed, static_cast<int>(pairs), options);

@@ -1,22 +1,27 @@
 // validate <input file>: exit 0 for a well-formed test; otherwise 1, with a
 // line on standard error for each of the first twenty faults.
+// validate --icpc: the same for the test on standard input, as ICPC-style
+// judges run an input validator: 42 for a well-formed test, 43 otherwise.
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 
 #include "jury/cli.h"
 #include "jury/testfile.h"
 
 namespace {
 
-const Usage usage = {"validate", "usage: validate <input file>\n", 1, 1};
+const Usage usage = {"validate", "usage: validate <input file> | validate --icpc < input file\n", 1, 1};
+constexpr int exitIcpcValid = 42, exitIcpcInvalid = 43;
 
 int validate(int argc, char** argv)
 {
     int exitCode;
     if (!usageAllowsRun(usage, argc, argv, exitCode))
         return exitCode;
+    const bool icpc = strcmp(argv[1], "--icpc") == 0;
     std::string bytes;
-    if (!readWholeFile(argv[1], bytes))
+    if (!readWholeFile(icpc ? "/dev/stdin" : argv[1], bytes))
         return exitBrokenCall;
     TestFile test = readTestFile(bytes);
     const size_t shown = std::min<size_t>(test.faults.size(), 20);
@@ -24,6 +29,8 @@ int validate(int argc, char** argv)
         fprintf(stderr, "%s\n", describe(test.faults[i]).c_str());
     if (test.faults.size() > shown)
         fprintf(stderr, "and %zu more faults\n", test.faults.size() - shown);
+    if (icpc)
+        return test.faults.empty() ? exitIcpcValid : exitIcpcInvalid;
     return test.faults.empty() ? 0 : 1;
 }
 

@@ -5,6 +5,8 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
+uint8_t (*reportRuntimeStop)(RuntimeStop stop, const char* line, size_t count);
+
 void runtimeStop(RuntimeStop stop, const char* location)
 {
     char line[256];
@@ -21,6 +23,8 @@ void runtimeStop(RuntimeStop stop, const char* location)
     put(" at ");
     put(location);
     put(".\r\n");
+    if (reportRuntimeStop != nullptr)
+        exitProcess(reportRuntimeStop(stop, line, count));
     writeAll(STDOUT_FILENO, line, count);
     exitProcess(static_cast<uint8_t>(stop));
 }

@@ -3,6 +3,7 @@
 // standard output and ends the process with NNN, outside any verdict.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 enum class RuntimeStop : uint8_t {
@@ -11,6 +12,10 @@ enum class RuntimeStop : uint8_t {
 };
 
 [[noreturn]] void runtimeStop(RuntimeStop stop, const char* location);
+
+// Set by a program that reports in its own form: it gets the stop's line
+// instead of standard output, and returns the exit code.
+extern uint8_t (*reportRuntimeStop)(RuntimeStop stop, const char* line, size_t count);
 
 // value, once it is known to lie within first to last.
 inline int32_t checkedIndex(int32_t value, int32_t first, int32_t last, const char* location)

@@ -99,6 +99,15 @@ TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
         {{"generate", "5", "5", "--left", "1.01"}, "generate: --left: 1.01 is not allowed"},
         {{"generate", "5", "5", "--width", "3"}, "generate: option: --width is not allowed"},
         {{"generate", "5"}, "usage: generate <seed>"},
+        {{"prepare", files.path("set"), "--tests", "3"}, "prepare: arguments: a call without --tests or --seed"},
+        {{"prepare", files.path("set"), "--tests"}, "prepare: option without a value: --tests"},
+        {{"prepare", files.path("set"), "--tests", "0", "--seed", "1"}, "prepare: --tests: 0 is not allowed"},
+        {{"prepare", test + "/set", "--tests", "1", "--seed", "1"}, "prepare: " + test + "/set: cannot be made"},
+        {{"judge", files.path("none"), files.path("none")}, "judge: " + files.path("none") + ": cannot be read"},
+        {{"judge", files.path(""), files.path("")}, "judge: " + files.path("") + ": holds no test"},
+        {{"judge", files.path(""), files.path(""), "--checker", files.path("none")}, "judge: " + files.path("none") + ": no checker"},
+        {{"icpc-validator", test, test}, "usage: icpc-validator"},
+        {{"icpc-validator", test, test, files.path("none")}, "icpc-validator: " + files.path("none") + ": not a folder"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.argv));
@@ -116,10 +125,13 @@ TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
 
 TEST(JuryToolsTest, HelpPrintsTheUsageAndSucceeds)
 {
-    for (const char* tool : {"validate", "solve", "generate"}) {
+    for (const char* tool : {"validate", "solve", "generate", "prepare", "judge", "icpc-validator"}) {
         RunResult run = runProgram(tools + "/" + tool, {tool, "--help"});
         EXPECT_EQ(run.exitCode, 0) << tool;
         EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool, 0), 0u) << run.out;
+        RunResult version = runProgram(tools + "/" + tool, {tool, "--version"});
+        EXPECT_EQ(version.exitCode, 0) << tool;
+        EXPECT_EQ(version.out, std::string(tool) + " " + CHECKER_VERSION + "\n");
     }
 }
 

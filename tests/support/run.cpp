@@ -22,11 +22,16 @@ std::vector<char*> pointers(const std::vector<std::string>& strings)
     return result;
 }
 
-[[noreturn]] void execInChild(const std::string& binary, const std::vector<std::string>& argv,
-                              const std::vector<std::string>& environment)
+// No standard input, unless the caller's inChild gives one afterwards.
+void noStandardInput()
 {
     int nothing = open("/dev/null", O_RDONLY);
     dup2(nothing, STDIN_FILENO);
+}
+
+[[noreturn]] void execInChild(const std::string& binary, const std::vector<std::string>& argv,
+                              const std::vector<std::string>& environment)
+{
     auto args = pointers(argv);
     auto env = pointers(environment);
     alarm(20); // kept across execve
@@ -69,6 +74,7 @@ RunResult runProgram(const std::string& binary, const std::vector<std::string>& 
         dup2(pipeFds[1], STDOUT_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
+        noStandardInput();
         if (inChild)
             inChild();
         execInChild(binary, argv, environment);
@@ -95,6 +101,7 @@ RunResult runOnTerminal(const std::string& binary, const std::vector<std::string
         dup2(slave, STDOUT_FILENO);
         close(master);
         close(slave);
+        noStandardInput();
         execInChild(binary, argv, environment);
     }
     close(slave);
