@@ -3,19 +3,17 @@
 // run it, with the contestant's output on standard input. The check is the
 // checker's own, in this process: ok exits 42, a wrong answer or a
 // presentation error 43, a failure of the check or a run-time stop 1 with
-// the reason on standard error; 2 is a broken call. The verdict and the
-// comment go to judgemessage.txt in the feedback folder, in UTF-8. Further
-// arguments, which judges may pass, are ignored.
+// the reason on standard error; 2 is a broken call. The feedback folder gets
+// judgemessage.txt, the verdict and the comment in UTF-8, and plan.svg, the
+// picture of the test and the plan. Further arguments are ignored.
 #include <cstdio>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
-#include "checker/planverification.h"
-#include "harness/conclusion.h"
-#include "harness/startup.h"
 #include "jury/cli.h"
-#include "jury/testfile.h"
-#include "platform/runtimestop.h"
+#include "jury/picture.h"
+#include "jury/planpicture.h"
 
 namespace {
 
@@ -25,44 +23,45 @@ const Usage usage = {"icpc-validator",
                      "usage: icpc-validator <input file> <answer file> <feedback folder> [arguments...] < output\n", 3,
                      1 << 30};
 
-const char* feedbackFolder;
+std::string feedbackFolder;
 
-std::string utf8(const ShortText& text)
+uint8_t exitCodeOf(const SettledCheck& check, const std::string& comment)
 {
-    return readable(std::string(text.bytes, text.length));
+    switch (check.verdict) {
+    case Verdict::Ok: return exitAccepted;
+    case Verdict::WrongAnswer:
+    case Verdict::PresentationError: return exitRejected;
+    default: fprintf(stderr, "icpc-validator: the check failed: %s\n", comment.c_str()); return exitJudgeError;
+    }
 }
 
-bool writeJudgeMessage(const std::string& message)
-{
-    std::string path = std::string(feedbackFolder) + "/judgemessage.txt";
-    return writeWholeFile(path.c_str(), message);
-}
-
-uint8_t reportCheck(const SettledCheck& check)
+uint8_t writeFeedback(const SettledCheck& check, const StagePicture& picture)
 {
     try {
-        std::string message = utf8(check.verdictText) + "\n" + utf8(check.comment) + "\n";
-        if (!writeJudgeMessage(message))
+        std::string message = picture.verdictText + "\n" + picture.comment + "\n";
+        if (!writeWholeFile((feedbackFolder + "/judgemessage.txt").c_str(), message) ||
+            !writeWholeFile((feedbackFolder + "/plan.svg").c_str(), drawStage(picture)))
             return exitJudgeError;
-        switch (check.verdict) {
-        case Verdict::Ok: return exitAccepted;
-        case Verdict::WrongAnswer:
-        case Verdict::PresentationError: return exitRejected;
-        default:
-            fprintf(stderr, "icpc-validator: the check failed: %s\n", utf8(check.comment).c_str());
-            return exitJudgeError;
-        }
+        return exitCodeOf(check, picture.comment);
     } catch (...) {
         fputs("icpc-validator: internal error\n", stderr);
         return exitJudgeError;
     }
 }
 
-uint8_t reportStop(RuntimeStop, const char* line, size_t count)
+// The output from standard input in a file of this process's own, so that
+// the picture can read it again after the check, even from a pipe.
+bool copyStandardInput(std::string& path)
 {
-    fputs("icpc-validator: the test breaks the checker's limits: ", stderr);
-    fwrite(line, 1, count, stderr);
-    return exitJudgeError;
+    int copy = memfd_create("output", 0);
+    std::string bytes;
+    if (copy < 0 || !readWholeFile("/dev/stdin", bytes) ||
+        write(copy, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+        fputs("icpc-validator: the output on standard input cannot be kept\n", stderr);
+        return false;
+    }
+    path = "/proc/self/fd/" + std::to_string(copy);
+    return true;
 }
 
 int validateOutput(int argc, char** argv)
@@ -75,14 +74,10 @@ int validateOutput(int argc, char** argv)
         return exitBrokenCall;
     }
     feedbackFolder = argv[3];
-    reportSettledCheck = reportCheck;
-    reportRuntimeStop = reportStop;
-    // The checker's command line, with the output read from standard input.
-    char outputPath[] = "/dev/stdin";
-    char* checkArguments[] = {argv[0], argv[1], outputPath, argv[2], nullptr};
-    startProcess(4, checkArguments);
-    verifyPlan(); // ends the process through reportCheck
-    return exitJudgeError;
+    std::string output;
+    if (!copyStandardInput(output))
+        return exitJudgeError;
+    checkAndPicture(argv[0], argv[1], output.c_str(), argv[2], writeFeedback);
 }
 
 } // namespace

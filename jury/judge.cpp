@@ -7,28 +7,57 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 #include "jury/cli.h"
 #include "jury/judging.h"
 
 namespace {
 
-const Usage usage = {"judge", "usage: judge <tests folder> <outputs folder> [--checker PATH]\n", 2, 4};
+const Usage usage = {"judge", "usage: judge <tests folder> <outputs folder> [--checker PATH] [--html report.html]\n", 2, 6};
 
-// The checker beside this program: in the build tree one folder up, once
-// installed in the project's own folder of libexec.
-std::string defaultChecker()
+struct Request {
+    std::string checker, html;
+};
+
+// A program beside this one: in the same folder under this program's name
+// with "judge" replaced (the installed, prefixed names), or one folder up
+// (the build tree).
+std::string besideThisProgram(const std::string& tool)
 {
     std::error_code error;
     std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
-        return "checker";
+        return tool;
+    std::string name = self.filename().string();
+    if (name.size() >= 5 && name.compare(name.size() - 5, 5, "judge") == 0)
+        name.replace(name.size() - 5, 5, tool);
     std::filesystem::path folder = self.parent_path();
-    for (const auto& candidate : {folder / "checker", folder / ".." / "checker",
-                                  folder / ".." / "libexec" / "microphones" / "checker"})
+    for (const auto& candidate : {folder / name, folder / tool, folder / ".." / tool})
         if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate, error))
             return candidate.lexically_normal().string();
-    return (folder / ".." / "checker").lexically_normal().string();
+    return (folder / name).string();
+}
+
+bool readOptions(int argc, char** argv, Request& request)
+{
+    for (int i = 3; i < argc; i += 2) {
+        if (i + 1 == argc)
+            return badArgument("judge", "option without a value", argv[i]);
+        if (strcmp(argv[i], "--checker") == 0)
+            request.checker = argv[i + 1];
+        else if (strcmp(argv[i], "--html") == 0)
+            request.html = argv[i + 1];
+        else
+            return badArgument("judge", "option", argv[i]);
+    }
+    if (request.checker.empty())
+        request.checker = besideThisProgram("checker");
+    if (access(request.checker.c_str(), X_OK) != 0) {
+        fprintf(stderr, "judge: %s: no checker to run there; see judge --help\n", request.checker.c_str());
+        return false;
+    }
+    return true;
 }
 
 int judge(int argc, char** argv)
@@ -36,31 +65,24 @@ int judge(int argc, char** argv)
     int exitCode;
     if (!usageAllowsRun(usage, argc, argv, exitCode))
         return exitCode;
-    std::string checker;
-    if (argc == 5 && strcmp(argv[3], "--checker") == 0) {
-        checker = argv[4];
-    } else if (argc == 3) {
-        checker = defaultChecker();
-    } else {
-        badArgument("judge", "option", argv[3]);
+    Request request;
+    if (!readOptions(argc, argv, request))
         return exitBrokenCall;
-    }
-    if (access(checker.c_str(), X_OK) != 0) {
-        fprintf(stderr, "judge: %s: no checker to run there; see judge --help\n", checker.c_str());
-        return exitBrokenCall;
-    }
     std::vector<std::string> tests;
     if (!listTests(argv[1], tests))
         return exitBrokenCall;
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     JudgedRun run;
     for (const std::string& name : tests) {
-        JudgedTest test = checkOneTest(checker, argv[1], argv[2], name);
+        JudgedTest test = checkOneTest(request.checker, argv[1], argv[2], name);
         run.tests.push_back(test);
         printf("%s\n", testRow(test, terminal).c_str());
     }
     printf("%s\n", summaryLine(run).c_str());
     if (fflush(stdout) != 0)
+        return exitBrokenCall;
+    if (!request.html.empty() &&
+        !writeWholeFile(request.html.c_str(), reportPage(run, argv[1], argv[2], besideThisProgram("visualize"))))
         return exitBrokenCall;
     return run.allOk() ? 0 : 1;
 }

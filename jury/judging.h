@@ -38,3 +38,8 @@ std::string testRow(const JudgedTest& test, bool terminal);
 
 // "20 tests: 18 ok, 2 wrong answer".
 std::string summaryLine(const JudgedRun& run);
+
+// One HTML page: the summary, the table of tests, and for every test that is
+// not ok the picture that visualize draws of it, inline.
+std::string reportPage(const JudgedRun& run, const std::string& tests, const std::string& outputs,
+                       const std::string& visualize);

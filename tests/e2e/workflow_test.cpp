@@ -143,7 +143,7 @@ TEST(IcpcValidatorTest, AFailureOrARunTimeStopIsNeitherVerdict)
     const struct {
         std::string input, answer, stderrText;
     } rows[] = {
-        {input, answer, "icpc-validator: the test breaks the checker's limits: Runtime error 201 at hasMicrophone[performer].\r\n"},
+        {input, answer, "icpc-validator: the check failed: Runtime error 201 at hasMicrophone[performer].\n"},
         {examples + "/ok/input.txt", files.path("none"),
          "icpc-validator: the check failed: Неожиданный конец файла, ожидалось целое число (" + files.path("none") + ")\n"},
     };

@@ -1,0 +1,48 @@
+// visualize <input file> <output file> [<answer file>] [-o plan.svg]: one SVG
+// picture of a test and a plan, from the checker's own check: the wings'
+// microphones over time, the performers on stage, the moment the plan fails
+// with the checker's comment. Standard output without -o. Exit 0 when the
+// picture was written, whatever the verdict; 2 on a broken call.
+#include <cstdio>
+#include <cstring>
+
+#include "jury/cli.h"
+#include "jury/planpicture.h"
+
+namespace {
+
+const Usage usage = {"visualize", "usage: visualize <input file> <output file> [<answer file>] [-o plan.svg]\n", 2, 5};
+
+int visualize(int argc, char** argv)
+{
+    int exitCode;
+    if (!usageAllowsRun(usage, argc, argv, exitCode))
+        return exitCode;
+    const char* files[3] = {};
+    const char* picturePath = nullptr;
+    int fileCount = 0;
+    for (int i = 1; i < argc; i++) {
+        if (strcmp(argv[i], "-o") == 0 && i + 1 < argc && picturePath == nullptr)
+            picturePath = argv[++i];
+        else if (fileCount < 3 && argv[i][0] != '-')
+            files[fileCount++] = argv[i];
+        else {
+            badArgument("visualize", "argument", argv[i]);
+            return exitBrokenCall;
+        }
+    }
+    if (fileCount < 2) {
+        fputs(usage.text, stderr);
+        return exitBrokenCall;
+    }
+    checkAndPicture(argv[0], files[0], files[1], files[2], [picturePath](const SettledCheck&, const StagePicture& p) {
+        return static_cast<uint8_t>(writeWholeFile(picturePath, drawStage(p)) ? 0 : exitBrokenCall);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    return runTool("visualize", visualize, argc, argv);
+}
