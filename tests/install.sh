@@ -14,7 +14,7 @@ cmake --install "$build" --prefix "$scratch/usr" >/dev/null
 bin=$scratch/usr/bin
 [ -x "$scratch/usr/libexec/$prefix/checker" ] || fail "no libexec/$prefix/checker"
 [ -x "$scratch/usr/libexec/$prefix/icpc-validator" ] || fail "no libexec/$prefix/icpc-validator"
-for tool in checker icpc-validator validate solve generate prepare judge; do
+for tool in checker icpc-validator validate solve generate prepare judge visualize; do
   [ -x "$bin/$prefix-$tool" ] || fail "no bin/$prefix-$tool"
 done
 report=$("$bin/$prefix-checker" "$examples"/shortage/{input,output,answer}.txt) && fail "shortage passed"
@@ -27,6 +27,10 @@ mkdir "$scratch/outputs"
 cp "$scratch/tests/01.plan" "$scratch/outputs/01"
 cp "$scratch/tests/02.plan" "$scratch/outputs/02"
 [ "$("$bin/$prefix-judge" "$scratch/tests" "$scratch/outputs" | tail -1)" = "2 tests: 2 ok" ] || fail "judge"
+# ... and the installed visualize for its page.
+printf '0 0\r\n' >"$scratch/outputs/02"
+"$bin/$prefix-judge" "$scratch/tests" "$scratch/outputs" --html "$scratch/report.html" >/dev/null && fail "judge passed a bad output"
+grep -q "<svg" "$scratch/report.html" || fail "judge's page has no picture"
 
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   (cd "$build" && cpack -G DEB -B "$scratch/packages" && cpack -G TGZ -B "$scratch/packages") >"$scratch/cpack.log" 2>&1 ||

@@ -131,6 +131,11 @@ TEST(IcpcValidatorTest, ExamplesEndInTheJudgesExitCodesWithTheirMessage)
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), c.judgeMessage);
+        // The picture beside it, with the failing moment marked when there is one.
+        std::string picture = readFileIfAny(feedback.path("plan.svg")).value_or("");
+        EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
+        EXPECT_EQ(picture.find("failure-moment") != std::string::npos, std::string(c.example) == "shortage" ||
+                                                                          std::string(c.example) == "singer");
     }
 }
 
