@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "jury/picture.h"
 #include "jury/testfile.h"
 #include "textutil/shorttext.h"
 
@@ -176,21 +177,6 @@ std::string summaryLine(const JudgedRun& run)
 
 namespace {
 
-std::string htmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 // The picture of one test as inline SVG, or a line saying why there is none.
 std::string pictureOf(const std::string& visualize, const std::string& tests, const std::string& outputs,
                       const std::string& name)
@@ -200,7 +186,7 @@ std::string pictureOf(const std::string& visualize, const std::string& tests, co
     int exitCode = runCapturing({visualize, test, outputs + "/" + name, test + ".a"}, svg);
     size_t start = svg.find("<svg");
     if (exitCode != 0 || start == std::string::npos)
-        return "<p>no picture: " + htmlEscaped(visualize) + " ended with exit code " + std::to_string(exitCode) +
+        return "<p>no picture: " + xmlEscaped(visualize) + " ended with exit code " + std::to_string(exitCode) +
                "</p>\n";
     return svg.substr(start);
 }
@@ -211,23 +197,23 @@ std::string reportPage(const JudgedRun& run, const std::string& tests, const std
                        const std::string& visualize)
 {
     std::string page = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>judge " +
-                       htmlEscaped(outputs) + "</title>\n<style>\nbody { font-family: sans-serif; margin: 2em; }\n"
+                       xmlEscaped(outputs) + "</title>\n<style>\nbody { font-family: sans-serif; margin: 2em; }\n"
                        "table { border-collapse: collapse; }\ntd, th { border: 1px solid #ccc; padding: 2px 8px; "
                        "text-align: left; }\ntr.ok td:nth-child(2) { color: #2ca02c; }\ntr.failed td:nth-child(2) "
                        "{ color: #d62728; }\nsvg { max-width: 100%; height: auto; }\n</style>\n</head>\n<body>\n";
-    page += "<h1>" + htmlEscaped(outputs) + " against " + htmlEscaped(tests) + "</h1>\n<p id=\"summary\">" +
-            htmlEscaped(summaryLine(run)) + "</p>\n<table>\n<tr><th>test</th><th>verdict</th><th>comment</th></tr>\n";
+    page += "<h1>" + xmlEscaped(outputs) + " against " + xmlEscaped(tests) + "</h1>\n<p id=\"summary\">" +
+            xmlEscaped(summaryLine(run)) + "</p>\n<table>\n<tr><th>test</th><th>verdict</th><th>comment</th></tr>\n";
     for (const JudgedTest& t : run.tests) {
         bool ok = t.outcome == Outcome::Ok;
-        std::string name = ok ? htmlEscaped(t.name) : "<a href=\"#test-" + t.name + "\">" + htmlEscaped(t.name) + "</a>";
+        std::string name = ok ? xmlEscaped(t.name) : "<a href=\"#test-" + t.name + "\">" + xmlEscaped(t.name) + "</a>";
         page += std::string("<tr class=\"") + (ok ? "ok" : "failed") + "\"><td>" + name + "</td><td>" +
-                outcomeName(t.outcome) + "</td><td>" + htmlEscaped(readable(t.comment)) + "</td></tr>\n";
+                outcomeName(t.outcome) + "</td><td>" + xmlEscaped(readable(t.comment)) + "</td></tr>\n";
     }
     page += "</table>\n";
     for (const JudgedTest& t : run.tests) {
         if (t.outcome == Outcome::Ok)
             continue;
-        page += "<h2 id=\"test-" + t.name + "\">" + htmlEscaped(t.name) + ": " + outcomeName(t.outcome) + "</h2>\n";
+        page += "<h2 id=\"test-" + t.name + "\">" + xmlEscaped(t.name) + ": " + outcomeName(t.outcome) + "</h2>\n";
         page += pictureOf(visualize, tests, outputs, t.name);
     }
     return page + "</body>\n</html>\n";

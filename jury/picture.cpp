@@ -15,7 +15,9 @@ struct Visit {
     int lane = 0;
 };
 
-std::string escaped(const std::string& text)
+} // namespace
+
+std::string xmlEscaped(const std::string& text)
 {
     std::string out;
     for (char c : text) {
@@ -29,6 +31,8 @@ std::string escaped(const std::string& text)
     }
     return out;
 }
+
+namespace {
 
 // 1, 2, 5, 10, 20, 50, ...: the first that leaves at most ten ticks.
 int tickStep(int moments)
@@ -83,7 +87,7 @@ private:
 
     void text(double tx, double ty, const std::string& content, const std::string& attributes = "")
     {
-        svg_ += "<text x=\"" + number(tx) + "\" y=\"" + number(ty) + "\"" + attributes + ">" + escaped(content) +
+        svg_ += "<text x=\"" + number(tx) + "\" y=\"" + number(ty) + "\"" + attributes + ">" + xmlEscaped(content) +
                 "</text>\n";
     }
 

@@ -52,6 +52,7 @@ const CheckCase verdictCases[] = {
     {"better, then extra text", oneSinger, "1 0 1 x", "2", 2,
      presentationErrorReport("Лишняя информация в выходном файле"_cp)},
     {"blanks and a byte 26 after the last value", oneSinger, "1 0 1 \r\n\t\x1A junk", "1", 0, okReport()},
+    {"a byte 26, then junk past the first block", oneSinger, "1 0 1\x1A" + std::string(70000, 'x'), "1", 0, okReport()},
     {"a form feed after the last value", oneSinger, "1 0 1 \f", "1", 2,
      presentationErrorReport("Лишняя информация в выходном файле"_cp)},
     {"too many microphones, refused before the missing values", oneSinger, "3 2", "4", 1,

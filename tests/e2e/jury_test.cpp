@@ -99,6 +99,7 @@ TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
         {{"generate", "5", "5", "--left", "1.01"}, "generate: --left: 1.01 is not allowed"},
         {{"generate", "5", "5", "--width", "3"}, "generate: option: --width is not allowed"},
         {{"generate", "5"}, "usage: generate <seed>"},
+        {{"solve", test, test, test}, "usage: solve"},
         {{"prepare", files.path("set"), "--tests", "3"}, "prepare: arguments: a call without --tests or --seed"},
         {{"prepare", files.path("set"), "--tests"}, "prepare: option without a value: --tests"},
         {{"prepare", files.path("set"), "--tests", "0", "--seed", "1"}, "prepare: --tests: 0 is not allowed"},

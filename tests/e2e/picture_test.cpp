@@ -47,17 +47,18 @@ struct MarkCase {
     const char* example;
     std::string label; // the failing moment's label; empty: no failure marked
     bool planDrawn;    // the wings' step lines: not for a plan that cannot be read
+    bool wingMarked;   // a circle where a wing goes below zero
 };
 
 TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
 {
     const MarkCase cases[] = {
-        {"ok", "", true},
-        {"better", "", true},
-        {"shortage", ">Справа недостаток м/ф в момент 2</text>", true},
-        {"singer", ">Поющий исполнитель вышел без м/ф</text>", true},
-        {"too-many", "", true},
-        {"format", "", false},
+        {"ok", "", true, false},
+        {"better", "", true, false},
+        {"shortage", ">Справа недостаток м/ф в момент 2</text>", true, true},
+        {"singer", ">Поющий исполнитель вышел без м/ф</text>", true, false},
+        {"too-many", "", true, false},
+        {"format", "", false, false},
     };
     const std::string xmllint = findProgram("xmllint");
     Scratch files;
@@ -74,6 +75,7 @@ TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
             EXPECT_TRUE(contains(svg, c.label));
         }
         EXPECT_EQ(contains(svg, "class=\"wing\""), c.planDrawn);
+        EXPECT_EQ(contains(svg, "class=\"failure-mark\""), c.wingMarked);
         EXPECT_TRUE(contains(svg, "class=\"performer\""));
         EXPECT_EQ(svg, pictureOf(c.example)) << "the same files, the same bytes";
     }

@@ -34,7 +34,7 @@ TEST(PrepareTest, WritesValidatedTestsWithTheirAnswersAndPlans)
 {
     Scratch files;
     const std::string set = files.path("set");
-    ASSERT_EQ(prepare(set, {"--tests", "3", "--seed", "5", "--plans", "--crowd", "20"}).exitCode, 0);
+    ASSERT_EQ(prepare(set, {"--tests", "3", "--seed", "5", "--plans", "--crowd", "20", "--pairs", "10"}).exitCode, 0);
     for (const char* name : {"01", "02", "03"}) {
         SCOPED_TRACE(name);
         const std::string test = set + "/" + name;
@@ -45,15 +45,20 @@ TEST(PrepareTest, WritesValidatedTestsWithTheirAnswersAndPlans)
         EXPECT_EQ(check.out, okReport());
         EXPECT_EQ(readFileIfAny(test + ".a"), runProgram(tools + "/solve", {"solve", test}).out);
     }
-    // The set grows to the largest test.
-    const std::string largest = readFileIfAny(set + "/03").value_or("");
-    EXPECT_EQ(largest.substr(largest.find(' '), 7), " 3000\r\n");
+    // Test i of N is generate's test of seed S·1000003 + i with P·i/N pairs
+    // rounded up: the set grows to the largest test.
+    const std::pair<const char*, const char*> derived[] = {{"01", "4"}, {"02", "7"}, {"03", "10"}};
+    for (int i = 0; i < 3; i++) {
+        RunResult generated = runProgram(tools + "/generate", {"generate", std::to_string(5 * 1000003 + i + 1),
+                                                               derived[i].second, "--crowd", "20"});
+        EXPECT_EQ(readFileIfAny(set + "/" + derived[i].first), generated.out) << derived[i].first;
+    }
     EXPECT_FALSE(readFileIfAny(set + "/04").has_value());
 
     // The same arguments, the same bytes; another seed, other tests.
     const std::string again = files.path("again"), other = files.path("other");
-    ASSERT_EQ(prepare(again, {"--tests", "3", "--seed", "5", "--plans", "--crowd", "20"}).exitCode, 0);
-    ASSERT_EQ(prepare(other, {"--tests", "3", "--seed", "6", "--crowd", "20"}).exitCode, 0);
+    ASSERT_EQ(prepare(again, {"--tests", "3", "--seed", "5", "--plans", "--crowd", "20", "--pairs", "10"}).exitCode, 0);
+    ASSERT_EQ(prepare(other, {"--tests", "3", "--seed", "6", "--crowd", "20", "--pairs", "10"}).exitCode, 0);
     for (const char* name : {"01", "01.a", "01.plan", "03", "03.a"})
         EXPECT_EQ(readFileIfAny(set + "/" + name), readFileIfAny(again + "/" + name)) << name;
     EXPECT_NE(readFileIfAny(set + "/03"), readFileIfAny(other + "/03"));
@@ -83,6 +88,10 @@ TEST(JudgeTest, ARowForEveryTestAndASummary)
     files.write("set/11.a", "1\r\n");
     files.write("outputs/11", "1 0\r\n1\r\n");
     files.write("set/12", "no answer beside it");
+    // Numbers in order, not letters: 100 after 11.
+    files.write("set/100", readFileIfAny(set + "/01").value_or(""));
+    files.write("set/100.a", readFileIfAny(set + "/01.a").value_or(""));
+    files.write("outputs/100", readFileIfAny(outputs + "/01").value_or(""));
     RunResult run = runProgram(tools + "/judge", {"judge", set, outputs, "--checker", checker});
     EXPECT_EQ(run.exitCode, 1);
     const std::string lines[] = {
@@ -91,8 +100,8 @@ TEST(JudgeTest, ARowForEveryTestAndASummary)
         "03  presentation error  " + bytes("Вместо \"x\" ожидалось целое число"_cp) + "\n",
         "04  presentation error  " + bytes("Отсутствует файл "_cp) + outputs + "/04\n",
         "05  ok\n",
-        "10  ok\n11  run-time stop  Runtime error 201 at hasMicrophone[performer].\n",
-        "11 tests: 7 ok, 1 wrong answer, 2 presentation error, 1 run-time stop\n",
+        "10  ok\n11  run-time stop  Runtime error 201 at hasMicrophone[performer].\n100  ok\n",
+        "12 tests: 8 ok, 1 wrong answer, 2 presentation error, 1 run-time stop\n",
     };
     size_t at = 0;
     for (const std::string& line : lines) {
@@ -101,6 +110,18 @@ TEST(JudgeTest, ARowForEveryTestAndASummary)
         at = found + line.size();
     }
     EXPECT_EQ(at, run.out.size());
+}
+
+// On a terminal the comments are UTF-8, as a person reads them.
+TEST(JudgeTest, CommentsInUtf8OnATerminal)
+{
+    Scratch files;
+    const std::string set = files.path("set");
+    ASSERT_EQ(prepare(set, {"--tests", "1", "--seed", "1", "--pairs", "5"}).exitCode, 0);
+    RunResult run = runOnTerminal(tools + "/judge", {"judge", set, files.path("outputs")}, {"LANG=C.UTF-8"});
+    EXPECT_NE(run.out.find("01  presentation error  Отсутствует файл " + files.path("outputs") + "/01"),
+              std::string::npos)
+        << run.out;
 }
 
 struct AdapterCase {
