@@ -14,7 +14,11 @@ void CheckStream::open(const char* name, StreamRole streamRole)
 {
     fileName = shortTextOf(name);
     role = streamRole;
-    textFile.open(name);
+    // The test description, some 80 KiB at most for a test of sound lines, is
+    // read 16 KiB at a time: each fresh page of the block costs a page fault,
+    // more than the three reads saved. The contestant's output may be a
+    // gigabyte of blanks, and goes 64 KiB at a time.
+    textFile.open(name, streamRole == StreamRole::Input ? 16 * 1024 : TextReader::blockSize);
     int error = textFile.takeError();
     if (error == 0) {
         isOpen = true;

@@ -53,8 +53,9 @@ void waitUntilWritable(int fd)
 
 } // namespace
 
-void TextReader::open(const char* path)
+void TextReader::open(const char* path, size_t bytesARead)
 {
+    readSize = bytesARead < blockSize ? bytesARead : blockSize;
     position = limit = 0;
     textEnded = false;
     fd = retried([&] { return ::openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC); });
@@ -82,7 +83,7 @@ bool TextReader::refill()
 {
     if (textEnded || fd < 0)
         return false;
-    ssize_t count = retried([&] { return ::read(fd, block, blockSize); });
+    ssize_t count = retried([&] { return ::read(fd, block, readSize); });
     if (count <= 0) {
         error = count < 0 ? errno : 0;
         textEnded = true;

@@ -17,14 +17,17 @@ struct TextReader {
     int fd;
     int error;       // of the last operation; takeError reads and clears it
     int64_t size;    // in bytes, as the open found it
+    size_t readSize; // bytes asked of each read, at most blockSize
     size_t position; // next byte to hand out
     size_t limit;    // end of the readable bytes in block
     bool textEnded;  // the end of the text has been seen: a 26 or the file's end
     uint8_t block[blockSize];
 
     // Opens an existing file read-only, once, and takes its size from the
-    // open descriptor. A directory does not open.
-    void open(const char* path);
+    // open descriptor. A directory does not open. Each read asks for
+    // readSize bytes: fewer for a file read once, line by line, so that its
+    // reads touch fewer fresh pages of the block.
+    void open(const char* path, size_t readSize = blockSize);
     void close();
     // True at the end of the text. Consumes nothing, but refills the block
     // when it is empty. A failed read is an end too, with its error code
