@@ -1,7 +1,9 @@
-// judge <tests folder> <outputs folder> [--checker PATH]: checks every
-// OUTPUTS/NN against TESTS/NN and TESTS/NN.a with the real checker binary, as
-// a judging system runs it, and prints a row a test and a summary line.
-// Exit 0 when every test is ok, 1 when some are not, 2 on a broken call.
+// judge <tests folder> <outputs folder> [--checker PATH] [--html FILE]:
+// checks every OUTPUTS/NN against TESTS/NN and TESTS/NN.a with the real
+// checker binary, as a judging system runs it, and prints a row a test and a
+// summary line; with --html also a page with the picture of every test that
+// is not ok. Exit 0 when every test is ok, 1 when some are not, 2 on a
+// broken call.
 #include <cstdio>
 #include <cstring>
 #include <filesystem>

@@ -1,6 +1,7 @@
 #include "jury/judging.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
