@@ -2,8 +2,10 @@
 // numbers from the command line strictly, and let no exception escape.
 //
 // Exit codes shared by the tools: 0 done; 1 the test is not well-formed
-// (validate, solve) or some test is not ok (judge); 2 a broken call: a bad argument, a file that cannot be
-// read or written; 3 an internal error (out of memory and the like).
+// (validate, solve) or some test is not ok (judge); 2 a broken call: a bad
+// argument, a file that cannot be read or written; 3 an internal error (out
+// of memory and the like). The adapters for ICPC-style judges answer 42 and
+// 43 instead of 0 and 1.
 #pragma once
 
 #include <cstdint>
