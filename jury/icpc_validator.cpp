@@ -6,9 +6,12 @@
 // the reason on standard error; 2 is a broken call. The feedback folder gets
 // judgemessage.txt, the verdict and the comment in UTF-8, and plan.svg, the
 // picture of the test and the plan. Further arguments are ignored.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "jury/cli.h"
@@ -49,15 +52,27 @@ uint8_t writeFeedback(const SettledCheck& check, const StagePicture& picture)
     }
 }
 
-// The output from standard input in a file of this process's own, so that
-// the picture can read it again after the check, even from a pipe.
-bool copyStandardInput(std::string& path)
+// The output on standard input, by a name that can be opened twice: the
+// check reads it, and the picture reads it again. A file given as standard
+// input is opened anew through /proc/self/fd/0; anything else (a pipe) is
+// first copied, a block at a time, into a file of this process's own.
+bool nameOfStandardInput(std::string& path)
 {
+    struct stat info;
+    if (fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
+        path = "/proc/self/fd/0";
+        return true;
+    }
     int copy = memfd_create("output", 0);
-    std::string bytes;
-    if (copy < 0 || !readWholeFile("/dev/stdin", bytes) ||
-        write(copy, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
-        fputs("icpc-validator: the output on standard input cannot be kept\n", stderr);
+    bool copied = copy >= 0;
+    char block[65536];
+    for (ssize_t count; copied && (count = read(STDIN_FILENO, block, sizeof block)) != 0;) {
+        if (count < 0 && errno == EINTR)
+            continue;
+        copied = count > 0 && write(copy, block, static_cast<size_t>(count)) == count;
+    }
+    if (!copied) {
+        fprintf(stderr, "icpc-validator: the output on standard input cannot be read: %s\n", strerror(errno));
         return false;
     }
     path = "/proc/self/fd/" + std::to_string(copy);
@@ -75,7 +90,7 @@ int validateOutput(int argc, char** argv)
     }
     feedbackFolder = argv[3];
     std::string output;
-    if (!copyStandardInput(output))
+    if (!nameOfStandardInput(output))
         return exitJudgeError;
     checkAndPicture(argv[0], argv[1], output.c_str(), argv[2], writeFeedback);
 }

@@ -160,6 +160,25 @@ TEST(IcpcValidatorTest, ExamplesEndInTheJudgesExitCodesWithTheirMessage)
     }
 }
 
+// The output may come through a pipe: the picture still reads it again.
+TEST(IcpcValidatorTest, AnOutputThroughAPipe)
+{
+    Scratch feedback;
+    const std::string dir = examples + "/shortage";
+    const std::string output = readFileIfAny(dir + "/output.txt").value_or("");
+    RunResult run = runProgram(tools + "/icpc-validator",
+                               {"icpc-validator", dir + "/input.txt", dir + "/answer.txt", feedback.path("")}, {}, [&] {
+                                   int ends[2];
+                                   if (pipe(ends) == 0 && write(ends[1], output.data(), output.size()) >= 0) {
+                                       close(ends[1]);
+                                       dup2(ends[0], STDIN_FILENO);
+                                   }
+                               });
+    EXPECT_EQ(run.exitCode, 43);
+    EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), "WA Неверный ответ\nСправа недостаток м/ф в момент 2\n");
+    EXPECT_NE(readFileIfAny(feedback.path("plan.svg")).value_or("").find("failure-moment"), std::string::npos);
+}
+
 TEST(IcpcValidatorTest, AFailureOrARunTimeStopIsNeitherVerdict)
 {
     Scratch files;
