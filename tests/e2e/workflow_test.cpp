@@ -2,6 +2,7 @@
 // it with the real checker, and the adapters for ICPC-style judges.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "tests/support/reports.h"
@@ -202,6 +203,41 @@ TEST(IcpcValidatorTest, AFailureOrARunTimeStopIsNeitherVerdict)
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(readFileIfAny(files.path("stderr")), row.stderrText);
     }
+}
+
+// Files that cannot be written end a tool with one line on standard error:
+// a judgemessage.txt that is a folder, a page or a picture in a folder that
+// is not there.
+TEST(WorkflowTest, AFileThatCannotBeWrittenIsSaid)
+{
+    Scratch files;
+    const std::string errors = files.path("stderr");
+    const std::string dir = examples + "/ok";
+    mkdir(files.path("feedback").c_str(), 0755);
+    mkdir(files.path("feedback/judgemessage.txt").c_str(), 0755);
+    RunResult adapter = runProgram(tools + "/icpc-validator",
+                                   {"icpc-validator", dir + "/input.txt", dir + "/answer.txt", files.path("feedback")},
+                                   {}, [&] {
+                                       stdinFrom(dir + "/output.txt")();
+                                       stderrTo(errors)();
+                                   });
+    EXPECT_EQ(adapter.exitCode, 1);
+    EXPECT_EQ(readFileIfAny(errors).value_or("").rfind(files.path("feedback/judgemessage.txt") + ": cannot be written", 0), 0u);
+
+    RunResult picture = runProgram(tools + "/visualize", {"visualize", dir + "/input.txt", dir + "/output.txt", "-o",
+                                                          files.path("none/plan.svg")},
+                                   {}, stderrTo(errors));
+    EXPECT_EQ(picture.exitCode, 2);
+    EXPECT_EQ(readFileIfAny(errors).value_or("").rfind(files.path("none/plan.svg") + ": cannot be written", 0), 0u);
+
+    const std::string set = files.path("set");
+    ASSERT_EQ(prepare(set, {"--tests", "1", "--seed", "1", "--pairs", "3", "--plans"}).exitCode, 0);
+    rename((set + "/01.plan").c_str(), files.path("01").c_str());
+    RunResult judge = runProgram(tools + "/judge", {"judge", set, files.path(""), "--html", files.path("none/page.html")},
+                                 {}, stderrTo(errors));
+    EXPECT_EQ(judge.exitCode, 2);
+    EXPECT_EQ(judge.out, "01  ok\n1 test: 1 ok\n");
+    EXPECT_EQ(readFileIfAny(errors).value_or("").rfind(files.path("none/page.html") + ": cannot be written", 0), 0u);
 }
 
 TEST(IcpcValidatorTest, TheInputValidatorFlagAnswers42Or43)
