@@ -70,9 +70,10 @@ int32_t CheckStream::readNumber()
         token = viewOf(copy);
     }
     ParsedInteger number = parseInteger(token.bytes, token.length);
-    if (number.errorPosition != 0)
-        report(Verdict::PresentationError,
-               "Вместо \""_cp + shortTextOf(token.bytes, static_cast<size_t>(token.length)) + "\" ожидалось целое число"_cp);
+    if (number.errorPosition != 0) {
+        ShortText shown = shortTextOf(token.bytes, static_cast<size_t>(token.length));
+        report(Verdict::PresentationError, "Вместо \""_cp + shown + "\" ожидалось целое число"_cp);
+    }
     return number.value;
 }
 

@@ -10,7 +10,7 @@
 enum class Outcome { Ok, WrongAnswer, PresentationError, Failure, RuntimeStop, NotRun };
 
 struct JudgedTest {
-    std::string name;    // "01"
+    std::string name; // "01"
     Outcome outcome;
     int exitCode;        // the checker's, or -1 when it did not exit normally
     std::string comment; // code page 866, as the checker wrote it

@@ -10,7 +10,7 @@ constexpr int headerHeight = 80, wingHeight = 110, wingGap = 30, barsTop = heade
 
 struct Visit {
     int enter, exit; // moments, from 1
-    int entrance;    // its index among the entrances, or -1
+    int entrance;    // its index among the entrances
     bool fromLeft, toLeft, sings;
     int lane = 0;
 };
@@ -43,6 +43,41 @@ int tickStep(int moments)
                 return factor * scale;
 }
 
+const char* wingColour(bool left)
+{
+    return left ? "#1f77b4" : "#ff7f0e";
+}
+
+// The microphones lying in each wing at the start and after every event, as
+// far as the plan was read: the checker's replay, kept for the picture.
+struct WingCounts {
+    std::vector<int64_t> left, right;
+};
+
+WingCounts replayWings(const StagePicture& p)
+{
+    WingCounts counts{{p.startLeft}, {p.startRight}};
+    std::vector<bool> carries(maxPerformer + 1, false);
+    size_t entrance = 0;
+    const int last = p.failedMoment > 0 ? p.failedMoment : int(p.events.size());
+    for (int m = 1; m <= last; m++) {
+        const PerformerEvent& e = p.events[size_t(m - 1)];
+        int64_t change = 0;
+        if (e.enters) {
+            if (entrance >= p.picks.size())
+                break;
+            int pick = p.picks[entrance++];
+            carries[e.performer] = pick == 1;
+            change = -pick;
+        } else if (carries[e.performer]) {
+            change = 1;
+        }
+        counts.left.push_back(counts.left.back() + (e.fromLeft ? change : 0));
+        counts.right.push_back(counts.right.back() + (e.fromLeft ? 0 : change));
+    }
+    return counts;
+}
+
 std::string number(double value)
 {
     char text[32];
@@ -66,8 +101,9 @@ public:
             visits();
             timeAxis();
             if (p_.planRead) {
-                wing(true, headerHeight);
-                wing(false, headerHeight + wingHeight + wingGap);
+                WingCounts counts = replayWings(p_);
+                wing(true, headerHeight, counts.left);
+                wing(false, headerHeight + wingHeight + wingGap, counts.right);
             }
             bars();
             failureMark();
@@ -154,33 +190,14 @@ private:
         text(x(0), bottom + 16, "момент", " text-anchor=\"end\" fill=\"#555\"");
     }
 
-    // The microphones lying in one wing after every event, as a step line.
-    void wing(bool left, int top)
+    // One wing's counts as a step line, with zero marked.
+    void wing(bool left, int top, const std::vector<int64_t>& counts)
     {
-        std::vector<int64_t> counts = {left ? p_.startLeft : p_.startRight};
-        size_t entrance = 0;
         int64_t lowest = 0, highest = 1;
-        std::vector<bool> carries(maxPerformer + 1, false);
-        const int last = p_.failedMoment > 0 ? p_.failedMoment : int(p_.events.size());
-        for (int m = 1; m <= last; m++) {
-            const PerformerEvent& e = p_.events[size_t(m - 1)];
-            int64_t count = counts.back();
-            if (e.enters) {
-                if (entrance >= p_.picks.size())
-                    break;
-                int pick = p_.picks[entrance++];
-                carries[e.performer] = pick == 1;
-                if ((e.fromLeft != 0) == left)
-                    count -= pick;
-            } else if (carries[e.performer] && (e.fromLeft != 0) == left) {
-                count += 1;
-            }
-            counts.push_back(count);
-        }
         for (int64_t c : counts)
             lowest = std::min(lowest, c), highest = std::max(highest, c);
         auto y = [&](double c) { return top + wingHeight - (c - double(lowest)) * wingHeight / double(highest - lowest); };
-        const char* colour = left ? "#1f77b4" : "#ff7f0e";
+        const char* colour = wingColour(left);
         text(margin, top - 6, left ? "м/ф слева" : "м/ф справа", std::string(" fill=\"") + colour + "\"");
         svg_ += "<line class=\"zero\" x1=\"" + number(x(0)) + "\" y1=\"" + number(y(0)) + "\" x2=\"" + number(x(moments_)) +
                 "\" y2=\"" + number(y(0)) + "\" stroke=\"#000\" stroke-dasharray=\"4 3\"/>\n";
@@ -235,7 +252,7 @@ private:
     void end(double ex, double top, double height, bool left)
     {
         svg_ += "<rect x=\"" + number(ex) + "\" y=\"" + number(top) + "\" width=\"2\" height=\"" + number(height) +
-                "\" fill=\"" + (left ? "#1f77b4" : "#ff7f0e") + "\"/>\n";
+                "\" fill=\"" + wingColour(left) + "\"/>\n";
     }
 
     void mark(double mx, double my)

@@ -16,9 +16,9 @@ struct StagePicture {
     bool planRead = false;   // starts and picks hold the plan as far as the check read it
     std::vector<PerformerEvent> events;
     int64_t startLeft = 0, startRight = 0;
-    std::vector<int> picks;    // 0 or 1 for each entrance read, in order
-    int32_t failedMoment = 0;  // from 1; 0 when the plan failed at no moment
-    int64_t juryTotal = -1;    // -1 without an answer file
+    std::vector<int> picks;   // 0 or 1 for each entrance read, in order
+    int32_t failedMoment = 0; // from 1; 0 when the plan failed at no moment
+    int64_t juryTotal = -1;   // -1 without an answer file
 };
 
 // At most this many lanes of performer bars: beyond them, bars share lanes

@@ -126,10 +126,9 @@ size_t spanOfLongRun(const CharSet& set, const uint8_t* bytes, size_t i, size_t 
 
 namespace {
 
-template <uint8_t First, uint8_t Second>
+template <uint8_t first, uint8_t second>
 size_t findEither(const uint8_t* bytes, size_t count)
 {
-    constexpr uint8_t first = First, second = Second;
     size_t i = 0;
 #ifdef __x86_64__
     // Most searches end within a line: sixteen bytes at a time at first,
@@ -137,7 +136,8 @@ size_t findEither(const uint8_t* bytes, size_t count)
     const __m128i a = _mm_set1_epi8(static_cast<char>(first)), b = _mm_set1_epi8(static_cast<char>(second));
     for (; i < 64 && i + 16 <= count; i += 16) {
         __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + i));
-        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b))));
+        __m128i found = _mm_or_si128(_mm_cmpeq_epi8(v, a), _mm_cmpeq_epi8(v, b));
+        unsigned hits = static_cast<unsigned>(_mm_movemask_epi8(found));
         if (hits != 0)
             return i + static_cast<size_t>(__builtin_ctz(hits));
     }
