@@ -94,7 +94,7 @@ void failCheck(Conclusion& c, const ShortText& message)
     resultFileName = {};
     c.verdict = Verdict::Failure;
     c.comment = message;
-    showVerdict(c, LightRed, "ОШИБКА"_cp);
+    showVerdict(c, LightRed, failureText);
     if (toConsole())
         soundTone(100, 30);
 }
@@ -105,10 +105,10 @@ void failCheck(Conclusion& c, const ShortText& message)
 void settleOk(Conclusion& c)
 {
     if (outputStream.endAfterBlanks()) {
-        showVerdict(c, LightGreen, "ok"_cp);
+        showVerdict(c, LightGreen, okText);
         return;
     }
-    showVerdict(c, LightCyan, "PE Неверный формат вывода"_cp);
+    showVerdict(c, LightCyan, presentationErrorText);
     c.verdict = Verdict::PresentationError;
     c.comment = "Лишняя информация в выходном файле"_cp;
 }
@@ -130,8 +130,8 @@ void settleVerdict(Conclusion& c)
 {
     switch (c.verdict) {
     case Verdict::Ok: return settleOk(c);
-    case Verdict::WrongAnswer: return showVerdict(c, LightRed, "WA Неверный ответ"_cp);
-    case Verdict::PresentationError: return showVerdict(c, LightRed, "PE Неверный формат вывода"_cp);
+    case Verdict::WrongAnswer: return showVerdict(c, LightRed, wrongAnswerText);
+    case Verdict::PresentationError: return showVerdict(c, LightRed, presentationErrorText);
     case Verdict::Failure: return failCheck(c, c.comment);
     default:
         if (isRefused(c.verdict))

@@ -5,6 +5,8 @@
 
 #include <stdint.h>
 
+#include "textutil/shorttext.h"
+
 enum class Verdict : int8_t {
     Ok = 0,
     WrongAnswer = 1,
@@ -12,3 +14,9 @@ enum class Verdict : int8_t {
     Failure = 5,
     Partial = 6,
 };
+
+// The verdicts' texts, as the console and the result file show them.
+inline constexpr ShortText okText = "ok"_cp;
+inline constexpr ShortText wrongAnswerText = "WA Неверный ответ"_cp;
+inline constexpr ShortText presentationErrorText = "PE Неверный формат вывода"_cp;
+inline constexpr ShortText failureText = "ОШИБКА"_cp;

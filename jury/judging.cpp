@@ -11,6 +11,7 @@
 
 #include "jury/picture.h"
 #include "jury/testfile.h"
+#include "harness/verdict.h"
 #include "textutil/shorttext.h"
 
 extern char** environ;
@@ -81,8 +82,8 @@ std::string bytesOf(const ShortText& text)
 // a run-time stop is its own line.
 std::string commentOf(Outcome outcome, const std::string& report)
 {
-    static const std::string verdictTexts[] = {bytesOf("ok"_cp), bytesOf("WA Неверный ответ"_cp),
-                                               bytesOf("PE Неверный формат вывода"_cp), bytesOf("ОШИБКА"_cp)};
+    static const std::string verdictTexts[] = {bytesOf(okText), bytesOf(wrongAnswerText),
+                                               bytesOf(presentationErrorText), bytesOf(failureText)};
     std::string comment = report;
     if (comment.size() >= 2 && comment.compare(comment.size() - 2, 2, "\r\n") == 0)
         comment.resize(comment.size() - 2);
