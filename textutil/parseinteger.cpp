@@ -65,29 +65,10 @@ ParsedInteger parseHexadecimal(Cursor& at, bool negative)
     return {static_cast<int32_t>(negative ? 0u - v : v), 0};
 }
 
-// Most integers are a few plain digits; nine of them never leave the range.
-bool parsePlainDigits(const char* bytes, int length, ParsedInteger& parsed)
-{
-    if (length < 1 || length > 9)
-        return false;
-    uint32_t v = 0;
-    for (int i = 0; i < length; i++) {
-        uint32_t digit = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i]) - '0');
-        if (digit > 9)
-            return false;
-        v = v * 10 + digit;
-    }
-    parsed = {static_cast<int32_t>(v), 0};
-    return true;
-}
-
 } // namespace
 
-ParsedInteger parseInteger(const char* bytes, int length)
+ParsedInteger parseIntegerInFull(const char* bytes, int length)
 {
-    ParsedInteger parsed;
-    if (parsePlainDigits(bytes, length, parsed))
-        return parsed;
     Cursor at{bytes, length};
     while (at.within() && at.byte() == ' ')
         at.p++;

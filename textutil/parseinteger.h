@@ -13,7 +13,25 @@ struct ParsedInteger {
                            // text ended where more was required
 };
 
-ParsedInteger parseInteger(const char* bytes, int length);
+// The whole grammar, for any text; parseInteger calls it for all but a run
+// of one to nine plain digits.
+ParsedInteger parseIntegerInFull(const char* bytes, int length);
+
+// Most integers are a few plain digits, and nine of them never leave the
+// range: they are read inline, where the caller's loop runs.
+inline ParsedInteger parseInteger(const char* bytes, int length)
+{
+    if (length < 1 || length > 9)
+        return parseIntegerInFull(bytes, length);
+    uint32_t v = 0;
+    for (int i = 0; i < length; i++) {
+        uint32_t digit = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i]) - '0');
+        if (digit > 9)
+            return parseIntegerInFull(bytes, length);
+        v = v * 10 + digit;
+    }
+    return {static_cast<int32_t>(v), 0};
+}
 
 inline ParsedInteger parseInteger(const ShortText& text)
 {
