@@ -27,19 +27,22 @@ struct EventFields {
 };
 
 // Fields are separated by spaces alone: a tab belongs to its field. Each
-// word is compared whole; a missing field is empty text.
-void storeEvent(PerformerEvent& event, const EventFields& fields)
+// word is compared whole; a missing field is empty text. Inline, so that
+// the fields of a line taken in place stay in registers.
+[[gnu::always_inline]] inline void storeEvent(PerformerEvent& event, const EventFields& fields)
 {
-    event.enters = fields.sign == "+"_cp;
     ParsedInteger performer = parseInteger(fields.performer.bytes, fields.performer.length);
     const int16_t number = checkedStore<int16_t>(performer.value, "events[moment].performer");
     if (performer.errorPosition != 0)
         concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
     // A number outside 1 to maxPerformer meets its range stop at the replay,
     // if the replay comes so far; 0 keeps that stop and fits the field.
-    event.performer = number >= 1 && number <= maxPerformer ? static_cast<uint16_t>(number) & 0x3FF : 0;
-    event.fromLeft = fields.wing == "Л"_cp;
-    event.sings = fields.song == "Д"_cp;
+    const uint16_t stored = number >= 1 && number <= maxPerformer ? static_cast<uint16_t>(number) : 0;
+    event = {.performer = static_cast<uint16_t>(stored & 0x3FF),
+             .enters = fields.sign == "+"_cp,
+             .fromLeft = fields.wing == "Л"_cp,
+             .sings = fields.song == "Д"_cp,
+             .unused = 0};
 }
 
 ShortText nextField(ShortText& line)
@@ -67,6 +70,18 @@ TextView nextWordInPlace(const char*& at)
     return {start, static_cast<int>(at - start)};
 }
 
+// Nearly every line is a one-byte sign, the number, a one-byte wing and a
+// one-byte song with one space between each: that shape is seen in one wide
+// test of a line of 7 to 31 bytes, whose spaces are then just these three.
+bool hasPlainShape(TextView line)
+{
+    const int n = line.length;
+    if (n < 7 || n >= 32)
+        return false;
+    uint32_t spaces = maskOf32(reinterpret_cast<const uint8_t*>(line.bytes), ' ') & ((uint32_t{1} << n) - 1);
+    return spaces == (uint32_t{1} << 1 | uint32_t{1} << (n - 4) | uint32_t{1} << (n - 2));
+}
+
 // Most lines lie whole in the reader's block: their fields are taken there
 // in one pass. Any other line is read and split field by field.
 void readEventLine(PerformerEvent& event)
@@ -74,7 +89,11 @@ void readEventLine(PerformerEvent& event)
     TextView line;
     if (inputStream.takeBufferedLine(line)) {
         const char* at = line.bytes;
-        storeEvent(event, {nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at)});
+        const int n = line.length;
+        if (hasPlainShape(line))
+            storeEvent(event, {{at, 1}, {at + 2, n - 6}, {at + n - 3, 1}, {at + n - 1, 1}});
+        else
+            storeEvent(event, {nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at)});
         return;
     }
     ShortText text = inputStream.readLine();

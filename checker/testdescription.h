@@ -10,6 +10,9 @@ struct PerformerEvent {
     uint16_t enters : 1;     // comes on stage; 0: leaves it
     uint16_t fromLeft : 1;   // at the left wing, entered from or left to
     uint16_t sings : 1;      // looked at only at an entrance
+    // Stored as 0, so that a record is written whole, never read first: a
+    // read would map the page before the write copies it, two faults a page.
+    uint16_t unused : 3;
 };
 
 inline constexpr int32_t maxEvents = 6000;

@@ -19,8 +19,9 @@ struct CheckStream {
     ShortText fileName; // for messages; the file itself is opened by its whole name
     StreamRole role;
     uint8_t lookahead;
-    TextReader textFile;
     bool isOpen;
+    bool generalReadingOnly; // set by a test to compare the two ways of reading
+    TextReader textFile;     // last, so that the fields above share a page with its block
 
     void open(const char* name, StreamRole streamRole);
     void close();
@@ -65,11 +66,10 @@ struct CheckStream {
     // after them lie in the reader's block, and the line is 1 to 255
     // characters, takes it as readLine would and gives its bytes, valid
     // until the next read of this stream; its line end (CR or LF) follows
-    // them. Otherwise takes nothing and returns false, and the caller reads
-    // the line with readLine.
+    // them, and the TextReader::wideWindow bytes from its first on lie in
+    // the block's text, for wide tests. Otherwise takes nothing and returns false, and
+    // the caller reads the line with readLine.
     bool takeBufferedLine(TextView& line);
-
-    bool generalReadingOnly; // set by a test to compare the two ways of reading
 
 private:
     bool canTakeInPlace() const;

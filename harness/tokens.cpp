@@ -107,23 +107,45 @@ bool CheckStream::takeBufferedToken(TextView& token)
     return true;
 }
 
+namespace {
+
+// The offset of the first line end in start[0..available) when it comes
+// within 256 bytes, else that bound: a short line is found in one wide test
+// of the window of bytes from start on, all of them in the block's text.
+size_t lineEndWithin(const uint8_t* start, size_t available)
+{
+    constexpr size_t window = TextReader::wideWindow;
+    uint32_t ends = maskOf32(start, '\r', '\n');
+    if (ends != 0)
+        return static_cast<size_t>(__builtin_ctz(ends));
+    size_t bound = available < ShortText::capacity + 1 ? available : ShortText::capacity + 1;
+    return window + findLineEnd(start + window, bound - window);
+}
+
+} // namespace
+
+// The line starts at the lookahead, the last byte read from the block. The
+// last few lines of a block's text are left to the general way, so that no
+// wide test reads past the text into a page that was never touched.
 bool CheckStream::takeBufferedLine(TextView& line)
 {
-    if (!canTakeInPlace() || LineEndChars.has(lookahead))
+    if (!canTakeInPlace())
         return false;
     size_t count;
-    const uint8_t* bytes = textFile.buffered(count);
-    size_t room = count < ShortText::capacity ? count : ShortText::capacity;
-    size_t rest = findLineEnd(bytes, room);
-    if (rest == room)
+    const uint8_t* start = textFile.buffered(count) - 1;
+    size_t available = count + 1;
+    if (available < TextReader::wideWindow)
         return false;
-    size_t used = rest + 1; // the line end too
-    if (bytes[rest] == '\r' && used < count && bytes[used] == '\n')
+    size_t length = lineEndWithin(start, available);
+    if (length == 0 || length > ShortText::capacity || length == available)
+        return false; // an empty line, one too long, or one whose end is not here
+    size_t used = length + 1; // the line end too
+    if (start[length] == '\r' && used < available && start[used] == '\n')
         used++;
-    if (used >= count) // a CR whose LF could follow, or no byte after the line
+    if (used >= available) // a CR whose LF could follow, or no byte after the line
         return false;
-    line = {reinterpret_cast<const char*>(bytes) - 1, static_cast<int>(rest + 1)};
-    textFile.skipBuffered(used);
+    line = {reinterpret_cast<const char*>(start), static_cast<int>(length)};
+    textFile.skipBuffered(used - 1);
     lookahead = textFile.readByte();
     return true;
 }

@@ -13,6 +13,8 @@
 // byte 26, whichever comes first; nothing behind a 26 is ever read.
 struct TextReader {
     static constexpr size_t blockSize = 64 * 1024;
+    static constexpr size_t pageSize = 4096; // the smallest there is, as far as reads are concerned
+    static constexpr size_t wideWindow = 32; // the bytes a wide test takes at once
 
     int fd;
     int error;       // of the last operation; takeError reads and clears it

@@ -4,6 +4,10 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 // Each member twice: as a bit of words, for the wide scans, and as a byte of
 // members, the cheapest test one byte at a time.
 struct CharSet {
@@ -65,3 +69,29 @@ inline constexpr uint8_t EndMarker = 26;
 // library, and quick on a short line.
 size_t findEndMarker(const uint8_t* bytes, size_t count);
 size_t findLineEnd(const uint8_t* bytes, size_t count);
+
+// Bit i set where bytes[i] is a or b, over the 32 bytes from bytes on, all
+// of which must be readable: the whole of a short line in a few
+// instructions, wherever its ends lie.
+inline uint32_t maskOf32(const uint8_t* bytes, uint8_t a, uint8_t b)
+{
+#ifdef __SSE2__
+    const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
+    auto half = [&](const uint8_t* at) {
+        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+        __m128i found = a == b ? _mm_cmpeq_epi8(v, va) : _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb));
+        return static_cast<uint32_t>(_mm_movemask_epi8(found));
+    };
+    return half(bytes) | half(bytes + 16) << 16;
+#else
+    uint32_t mask = 0;
+    for (int i = 0; i < 32; i++)
+        mask |= static_cast<uint32_t>(bytes[i] == a || bytes[i] == b) << i;
+    return mask;
+#endif
+}
+
+inline uint32_t maskOf32(const uint8_t* bytes, uint8_t byte)
+{
+    return maskOf32(bytes, byte, byte);
+}
