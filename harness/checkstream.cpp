@@ -2,9 +2,19 @@
 
 #include "harness/conclusion.h"
 
-CheckStream inputStream;
-CheckStream outputStream;
-CheckStream answerStream;
+// The streams' blocks are most of the program's memory, and a check touches
+// only their first pages. Placed after every other zeroed variable (the
+// large-data section that the x86-64 linker puts last), they leave the small
+// ones, the C library's included, packed on as few pages as can be: each
+// fresh page costs a fault.
+#if defined(__x86_64__) && defined(__ELF__)
+#define AFTER_SMALL_VARIABLES __attribute__((section(".lbss")))
+#else
+#define AFTER_SMALL_VARIABLES
+#endif
+AFTER_SMALL_VARIABLES CheckStream inputStream;
+AFTER_SMALL_VARIABLES CheckStream outputStream;
+AFTER_SMALL_VARIABLES CheckStream answerStream;
 
 // A file that is not there is the contestant's presentation error at once
 // when it is the output; an input or answer file that is not there reads as

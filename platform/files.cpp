@@ -56,6 +56,10 @@ void waitUntilWritable(int fd)
 void TextReader::open(const char* path, size_t bytesARead)
 {
     readSize = bytesARead < blockSize ? bytesARead : blockSize;
+    // A short read ends where a page of the block ends: its last page is
+    // then filled, not touched for a few bytes.
+    if (readSize < blockSize)
+        readSize -= reinterpret_cast<uintptr_t>(block) % pageSize;
     position = limit = 0;
     textEnded = false;
     fd = retried([&] { return ::openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC); });
