@@ -9,6 +9,7 @@
 #include "harness/verdict.h"
 #include "platform/files.h"
 #include "textutil/charset.h"
+#include "textutil/parseinteger.h"
 #include "textutil/shorttext.h"
 
 enum class StreamRole : uint8_t { Input = 0, Output = 1, Answer = 2 };
@@ -61,7 +62,13 @@ struct CheckStream {
     void skipLine();
     ShortText readToken(const CharSet& skipSet, const CharSet& stopSet);
     ShortText readLine();
-    int32_t readNumber();
+    // Inline: a plan's thousands of values are read here, nearly all of
+    // them plain digits in the block.
+    int32_t readNumber()
+    {
+        int32_t value;
+        return takeBufferedDigits(value) ? value : readAnyNumber();
+    }
     // The next line in place: when the whole line, its line end and the byte
     // after them lie in the reader's block, and the line is 1 to 255
     // characters, takes it as readLine would and gives its bytes, valid
@@ -72,8 +79,33 @@ struct CheckStream {
     bool takeBufferedLine(TextView& line);
 
 private:
-    bool canTakeInPlace() const;
+    // Whether a run that starts at the lookahead can be taken in place: the
+    // lookahead is the last byte read from the block. That is never so at
+    // the end, whose 26 no block's text holds, nor before a first read.
+    bool canTakeInPlace() const { return !generalReadingOnly && textFile.lastReadIs(lookahead); }
     bool takeBufferedToken(TextView& token);
+    // The blanks from the lookahead on and one to nine plain digits after
+    // them, taken in place when a blank follows them in the block: the
+    // number readAnyNumber would give, in one step. Otherwise takes nothing.
+    bool takeBufferedDigits(int32_t& value)
+    {
+        if (!canTakeInPlace())
+            return false;
+        size_t count;
+        const uint8_t* start = textFile.buffered(count) - 1; // the lookahead
+        size_t available = count + 1;
+        size_t first = spanOf(BlankChars, start, available);
+        uint32_t digits;
+        size_t room = available - first < 10 ? available - first : 10; // ten digits are too many
+        size_t stop = first + leadingDigits(start + first, room, digits);
+        if (stop == first || stop - first > 9 || stop == available || !BlankChars.has(start[stop]))
+            return false;
+        textFile.skipBuffered(stop);
+        lookahead = start[stop];
+        value = static_cast<int32_t>(digits);
+        return true;
+    }
+    int32_t readAnyNumber();
     [[noreturn]] void reportReadAfterEnd() const;
     [[noreturn]] void reportReadError() const;
     void takeRunOutside(const CharSet& stopSet, ShortText& text);

@@ -58,7 +58,7 @@ ShortText CheckStream::readLine()
 
 // A token runs to the next blank whatever it holds, so "1,2" or "12abc" is
 // one token, and not a number.
-int32_t CheckStream::readNumber()
+int32_t CheckStream::readAnyNumber()
 {
     ShortText copy;
     TextView token;
@@ -75,13 +75,6 @@ int32_t CheckStream::readNumber()
         report(Verdict::PresentationError, "Вместо \""_cp + shown + "\" ожидалось целое число"_cp);
     }
     return number.value;
-}
-
-// Whether a run that starts at the lookahead can be taken in place: the
-// lookahead is the last byte read from the block.
-bool CheckStream::canTakeInPlace() const
-{
-    return !generalReadingOnly && isOpen && !atEnd() && textFile.lastReadIs(lookahead);
 }
 
 // The blanks from the lookahead on, the token after them and the blank after

@@ -2,6 +2,7 @@
 // then decimal digits or "$" and hexadecimal digits, and nothing after them.
 #pragma once
 
+#include <stddef.h>
 #include <stdint.h>
 
 #include "textutil/shorttext.h"
@@ -17,20 +18,32 @@ struct ParsedInteger {
 // of one to nine plain digits.
 ParsedInteger parseIntegerInFull(const char* bytes, int length);
 
+// How many plain digits bytes[0..count) starts with, and in value the
+// number they make, modulo 2^32: exact for nine of them or fewer.
+inline size_t leadingDigits(const uint8_t* bytes, size_t count, uint32_t& value)
+{
+    uint32_t v = 0;
+    size_t i = 0;
+    for (; i < count; i++) {
+        uint32_t digit = static_cast<uint32_t>(bytes[i] - '0');
+        if (digit > 9)
+            break;
+        v = v * 10 + digit;
+    }
+    value = v;
+    return i;
+}
+
 // Most integers are a few plain digits, and nine of them never leave the
 // range: they are read inline, where the caller's loop runs.
 inline ParsedInteger parseInteger(const char* bytes, int length)
 {
-    if (length < 1 || length > 9)
+    uint32_t value;
+    if (length < 1 || length > 9 ||
+        leadingDigits(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(length), value) !=
+            static_cast<size_t>(length))
         return parseIntegerInFull(bytes, length);
-    uint32_t v = 0;
-    for (int i = 0; i < length; i++) {
-        uint32_t digit = static_cast<uint32_t>(static_cast<uint8_t>(bytes[i]) - '0');
-        if (digit > 9)
-            return parseIntegerInFull(bytes, length);
-        v = v * 10 + digit;
-    }
-    return {static_cast<int32_t>(v), 0};
+    return {static_cast<int32_t>(value), 0};
 }
 
 inline ParsedInteger parseInteger(const ShortText& text)
