@@ -96,9 +96,9 @@ private:
         size_t available = count + 1;
         size_t first = spanOf(BlankChars, start, available);
         uint32_t digits;
-        size_t room = available - first < 10 ? available - first : 10; // ten digits are too many
+        size_t room = available - first < 9 ? available - first : 9; // a tenth digit is no blank
         size_t stop = first + leadingDigits(start + first, room, digits);
-        if (stop == first || stop - first > 9 || stop == available || !BlankChars.has(start[stop]))
+        if (stop == first || stop == available || !BlankChars.has(start[stop]))
             return false;
         textFile.skipBuffered(stop);
         lookahead = start[stop];

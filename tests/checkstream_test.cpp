@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <memory>
+#include <string.h>
 #include <unistd.h>
 
 #include "tests/support/reports.h"
@@ -158,6 +159,32 @@ TEST_F(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
            "99");
     EXPECT_EQ(stream->readNumber(), 7);
     EXPECT_TRUE(stream->atEnd());
+    stream->close();
+
+    openOn("000000009 2147483647 0000000001 ");
+    EXPECT_EQ(stream->readNumber(), 9);
+    EXPECT_EQ(stream->readNumber(), 2147483647);
+    EXPECT_EQ(stream->readNumber(), 1);
+}
+
+// A pipe hands out what has been written so far: a number at the end of what
+// one read gave goes on in the next, whatever the block holds behind it.
+TEST_F(StreamTest, ANumberCutBetweenTwoReadsOfAPipeIsWhole)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    auto put = [&](const char* text) { ASSERT_EQ(write(ends[1], text, strlen(text)), ssize_t(strlen(text))); };
+    put("7 7 7 7 7 7 7 7\n");
+    stream->open(("/proc/self/fd/" + std::to_string(ends[0])).c_str(), StreamRole::Output);
+    for (int i = 0; i < 8; i++)
+        EXPECT_EQ(stream->readNumber(), 7);
+    put(" 12"); // read alone; the block still holds the blanks of the first read behind it
+    EXPECT_FALSE(stream->endAfterBlanks());
+    put("34 ");
+    close(ends[1]);
+    EXPECT_EQ(stream->readNumber(), 1234);
+    stream->close();
+    close(ends[0]);
 }
 
 TEST_F(StreamTest, TokensAndLinesHoldAtMost255Characters)
@@ -201,6 +228,8 @@ const ReportRow reportRows[] = {
     {"letters after digits", " 12abc 5", StreamRole::Output, Operation::ReadNumber, 2, notANumber("12abc")},
     {"a comma", " 1,2 5", StreamRole::Output, Operation::ReadNumber, 2, notANumber("1,2")},
     {"an escape sequence", " \x1B[31m 5", StreamRole::Output, Operation::ReadNumber, 2, notANumber("\x1B[31m")},
+    {"ten digits past the range", " 4294967297 5", StreamRole::Output, Operation::ReadNumber, 2,
+     notANumber("4294967297")},
     {"223 digits and a letter", " " + std::string(223, '9') + "x 5", StreamRole::Output, Operation::ReadNumber, 2,
      notANumber(std::string(223, '9') + "x")},
     {"a long token on the output", longToken, StreamRole::Output, Operation::ReadNumber, 2, notANumber(longToken)},

@@ -135,4 +135,50 @@ TEST(ReadingPathsTest, InPlaceAndGeneralReadingAgreeAroundTheBlockEnd)
     EXPECT_GT(verdicts[5], 0);
 }
 
+// Lines close to the usual single-spaced one, each alone in a test of
+// twenty entrances and exits long enough for its lines to be taken in place:
+// the usual form is recognised by its three spaces alone, and every other
+// line, one byte shorter or with a space more or less, is split word by word.
+TEST(ReadingPathsTest, LinesNearTheUsualFormAreSplitAsWords)
+{
+    struct Case {
+        const char *entrance, *exit;
+        int exitCode; // 0 ok, 1 wrong (an entrance on the right), 5 a failure of the test
+    };
+    const Case cases[] = {
+        {"+ %d \x8b \x84", "- %d \x8b \x8d", 0},        // the usual form
+        {"+  %d \x8b \x84", "-  %d \x8b", 0},            // doubled spaces: 6 bytes at the least
+        {"+ %d  \x8b \x84 ", "- %d \x8b  \x8d", 0},     // doubled and trailing spaces
+        {" + %d \x8b \x84", "- %d \x8b", 0},             // a leading space, an exit of three fields
+        {"+ %d \x8b\t \x84", "- %d \x8b \x8d", 1},     // a tab belongs to the wing: not "Л"
+        {"+ %d \x8b \x84 x", "- %d \x8b \x8d y", 0},    // a fifth field
+        {"+ %d\t \x8b \x84", "- %d \x8b \x8d", 5},     // a tab after the number
+        {"+ 0%d \x8b \x84", "- 0%d \x8b \x8d", 0},      // leading zeros
+    };
+    Scratch scratch;
+    for (const Case& c : cases) {
+        std::string input = "1 20\r\n";
+        for (int i = 1; i <= 20; i++) {
+            char line[64];
+            snprintf(line, sizeof line, c.entrance, i);
+            input += std::string(line) + "\r\n";
+        }
+        for (int i = 1; i <= 20; i++) {
+            char line[64];
+            snprintf(line, sizeof line, c.exit, i);
+            input += std::string(line) + "\r\n";
+        }
+        input += std::string(64, ' ') + "\r\n"; // after the last line, room for a wide test
+        std::string plan = "20 0\r\n";
+        for (int i = 0; i < 20; i++)
+            plan += "1 ";
+        std::vector<std::string> args = {"checker", scratch.write("in", input), scratch.write("out", plan),
+                                         scratch.write("ans", "20\r\n")};
+        RunResult inPlace = runProgram(checker, args);
+        RunResult general = runProgram(generalReader, args);
+        EXPECT_EQ(inPlace.exitCode, c.exitCode) << c.entrance << " / " << c.exit << ": " << inPlace.out;
+        EXPECT_EQ(inPlace.out, general.out) << c.entrance;
+    }
+}
+
 } // namespace
