@@ -24,27 +24,47 @@ int64_t& wingOf(const PerformerEvent& event)
     return event.fromLeft ? leftMicrophones : rightMicrophones;
 }
 
-// "S м/ф вместо J": the plan's sum against the jury's total.
-ShortText sumAgainstJury(int64_t sum)
+// The conclusions are reached out of line, where their messages are built:
+// the replay's frame then holds no texts, and the run touches fewer pages
+// of stack.
+[[noreturn, gnu::cold, gnu::noinline]] void conclude(Verdict verdict, const ShortText& message)
 {
-    return decimalText(sum, 0) + " м/ф вместо "_cp + decimalText(juryTotal, 0);
+    concludeCheck(verdict, message);
 }
+
+[[noreturn, gnu::cold, gnu::noinline]] void concludeWithNumber(Verdict verdict, const ShortText& head, int64_t number)
+{
+    concludeCheck(verdict, head + decimalText(number, 0));
+}
+
+// "HEAD S м/ф вместо J": the plan's sum against the jury's total.
+[[noreturn, gnu::noinline]] void concludeWithSum(Verdict verdict, const ShortText& head, int64_t sum)
+{
+    concludeCheck(verdict, head + decimalText(sum, 0) + " м/ф вместо "_cp + decimalText(juryTotal, 0));
+}
+
+constexpr ShortText notZeroOrOne = "Встретилось число, отличное от 0 и 1: "_cp;
+constexpr ShortText singerWithout = "Поющий исполнитель вышел без м/ф"_cp;
+constexpr ShortText leftShortage = "Слева недостаток м/ф в момент "_cp;
+constexpr ShortText rightShortage = "Справа недостаток м/ф в момент "_cp;
+constexpr ShortText notOptimal = "Не оптимально - "_cp;
+constexpr ShortText betterThanJury = "Решение лучше чем у жюри: "_cp;
+constexpr ShortText noComment{};
 
 // Both wings are tested after every entrance, the left one first.
 void enter(const PerformerEvent& event)
 {
     pickedUp = outputStream.readNumber();
     if (pickedUp != 0 && pickedUp != 1)
-        concludeCheck(Verdict::PresentationError,
-                      "Встретилось число, отличное от 0 и 1: "_cp + decimalText(pickedUp, 0));
+        concludeWithNumber(Verdict::PresentationError, notZeroOrOne, pickedUp);
     if (event.sings && pickedUp == 0)
-        concludeCheck(Verdict::WrongAnswer, "Поющий исполнитель вышел без м/ф"_cp);
+        conclude(Verdict::WrongAnswer, singerWithout);
     microphoneOf(event) = pickedUp == 1;
     wingOf(event) -= pickedUp;
     if (leftMicrophones < 0)
-        concludeCheck(Verdict::WrongAnswer, "Слева недостаток м/ф в момент "_cp + decimalText(moment, 0));
+        concludeWithNumber(Verdict::WrongAnswer, leftShortage, moment);
     if (rightMicrophones < 0)
-        concludeCheck(Verdict::WrongAnswer, "Справа недостаток м/ф в момент "_cp + decimalText(moment, 0));
+        concludeWithNumber(Verdict::WrongAnswer, rightShortage, moment);
 }
 
 // The microphone goes down in the wing left to; the flag stays as it is.
@@ -64,7 +84,7 @@ void verifyPlan()
     juryTotal = answerStream.readNumber();
     const int64_t startingSum = leftMicrophones + rightMicrophones;
     if (startingSum > juryTotal)
-        concludeCheck(Verdict::WrongAnswer, "Не оптимально - "_cp + sumAgainstJury(startingSum));
+        concludeWithSum(Verdict::WrongAnswer, notOptimal, startingSum);
 
     const int32_t count = eventCount();
     for (moment = 1; moment <= count; moment++) {
@@ -77,6 +97,6 @@ void verifyPlan()
 
     const int64_t finalSum = leftMicrophones + rightMicrophones;
     if (finalSum < juryTotal)
-        concludeCheck(Verdict::Ok, "Решение лучше чем у жюри: "_cp + sumAgainstJury(finalSum));
-    concludeCheck(Verdict::Ok, {});
+        concludeWithSum(Verdict::Ok, betterThanJury, finalSum);
+    conclude(Verdict::Ok, noComment);
 }

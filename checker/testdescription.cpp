@@ -82,23 +82,29 @@ bool hasPlainShape(TextView line)
     return spaces == (uint32_t{1} << 1 | uint32_t{1} << (n - 4) | uint32_t{1} << (n - 2));
 }
 
+// A line read and split field by field, in texts of its own: out of line,
+// so that the loop's frame holds none of them and the run touches fewer
+// pages of stack.
+[[gnu::noinline]] void readEventLineAnyWay(PerformerEvent& event)
+{
+    ShortText text = inputStream.readLine();
+    ShortText sign = nextField(text), performer = nextField(text), wing = nextField(text), song = nextField(text);
+    storeEvent(event, {viewOf(sign), viewOf(performer), viewOf(wing), viewOf(song)});
+}
+
 // Most lines lie whole in the reader's block: their fields are taken there
 // in one pass. Any other line is read and split field by field.
 void readEventLine(PerformerEvent& event)
 {
     TextView line;
-    if (inputStream.takeBufferedLine(line)) {
-        const char* at = line.bytes;
-        const int n = line.length;
-        if (hasPlainShape(line))
-            storeEvent(event, {{at, 1}, {at + 2, n - 6}, {at + n - 3, 1}, {at + n - 1, 1}});
-        else
-            storeEvent(event, {nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at)});
-        return;
-    }
-    ShortText text = inputStream.readLine();
-    ShortText sign = nextField(text), performer = nextField(text), wing = nextField(text), song = nextField(text);
-    storeEvent(event, {viewOf(sign), viewOf(performer), viewOf(wing), viewOf(song)});
+    if (!inputStream.takeBufferedLine(line))
+        return readEventLineAnyWay(event);
+    const char* at = line.bytes;
+    const int n = line.length;
+    if (hasPlainShape(line))
+        storeEvent(event, {{at, 1}, {at + 2, n - 6}, {at + n - 3, 1}, {at + n - 1, 1}});
+    else
+        storeEvent(event, {nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at)});
 }
 
 } // namespace

@@ -41,7 +41,7 @@ void CheckStream::open(const char* name, StreamRole streamRole)
         failOpen();
     isOpen = false;
     if (role == StreamRole::Output)
-        report(Verdict::PresentationError, "Отсутствует файл "_cp + fileName);
+        reportAbsent();
     setEnd(true);
 }
 
@@ -57,6 +57,11 @@ void CheckStream::report(Verdict verdict, const ShortText& message) const
     if (role == StreamRole::Output)
         concludeCheck(verdict, message);
     concludeCheck(Verdict::Failure, message + " ("_cp + fileName + ")"_cp);
+}
+
+void CheckStream::reportAbsent() const
+{
+    report(Verdict::PresentationError, "Отсутствует файл "_cp + fileName);
 }
 
 void CheckStream::reportReadAfterEnd() const

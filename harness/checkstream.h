@@ -106,6 +106,10 @@ private:
         return true;
     }
     int32_t readAnyNumber();
+    // The reports build their messages out of line, so that the readers'
+    // frames hold no texts.
+    [[noreturn, gnu::cold, gnu::noinline]] void reportNotANumber(TextView token) const;
+    [[noreturn, gnu::cold, gnu::noinline]] void reportAbsent() const;
     [[noreturn]] void reportReadAfterEnd() const;
     [[noreturn]] void reportReadError() const;
     void takeRunOutside(const CharSet& stopSet, ShortText& text);

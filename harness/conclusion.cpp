@@ -89,7 +89,7 @@ void showVerdict(Conclusion& c, uint8_t colour, const ShortText& text)
 }
 
 // A failure is for the console alone, never the result file.
-void failCheck(Conclusion& c, const ShortText& message)
+[[gnu::noinline]] void failCheck(Conclusion& c, const ShortText& message)
 {
     resultFileName = {};
     c.verdict = Verdict::Failure;
@@ -102,7 +102,7 @@ void failCheck(Conclusion& c, const ShortText& message)
 // An ok verdict stands only when nothing but blanks follows the last value
 // read. A read error here ends the run from a new conclusion; nothing has
 // been shown yet.
-void settleOk(Conclusion& c)
+[[gnu::noinline]] void settleOk(Conclusion& c)
 {
     if (outputStream.endAfterBlanks()) {
         showVerdict(c, LightGreen, okText);
@@ -119,7 +119,7 @@ bool isRefused(Verdict verdict)
 }
 
 // Every value outside 0 to 5 is a partial verdict, scored verdict - 6.
-void showPartial(Conclusion& c)
+[[gnu::noinline]] void showPartial(Conclusion& c)
 {
     int8_t value = static_cast<int8_t>(c.verdict);
     ShortText score = c.verdict == Verdict::Partial ? ShortText{} : decimalText(value - 6, 0);
@@ -140,15 +140,18 @@ void settleVerdict(Conclusion& c)
     }
 }
 
-void writeReport(Conclusion& c)
+[[gnu::noinline]] void writeReport(Conclusion& c)
 {
     if (writeResultFile(c.verdict, c.verdictText, c.comment) != 0)
         failCheck(c, "Невозможно создать файл с результатом проверки "_cp + resultFileName);
 }
 
-void showComment(Conclusion& c)
+[[gnu::noinline]] void showComment(Conclusion& c)
 {
-    showVerdict(c, LightGrey, " "_cp + c.comment + " \r\n"_cp);
+    ShortText line = " "_cp;
+    appendBytes(line, c.comment.bytes, c.comment.length);
+    appendBytes(line, " \r\n", 3);
+    showVerdict(c, LightGrey, line);
 }
 
 // A failure leaves the streams open; otherwise the exit code is the
@@ -161,7 +164,7 @@ void showComment(Conclusion& c)
     exitProcess(toConsole() ? static_cast<uint8_t>(c.verdict) : 0);
 }
 
-[[noreturn]] void handOver(const Conclusion& c)
+[[gnu::noinline]] [[noreturn]] void handOver(const Conclusion& c)
 {
     uint8_t exitCode = reportSettledCheck({c.verdict, c.verdictText, c.comment});
     closeStreams();

@@ -19,17 +19,22 @@ ShortText bareProgramName(ShortText path)
     return path;
 }
 
+// Out of line, with its texts: start-up's own frame stays small.
+[[noreturn, gnu::cold, gnu::noinline]] void failUsage()
+{
+    ShortText usageLine = bareProgramName(shortTextOf(argumentText(0))) +
+                          " <input file> <output file> <answer file> [<result file>]"_cp;
+    concludeCheck(Verdict::Failure,
+                  "Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp + usageLine);
+}
+
 } // namespace
 
 void startCheck()
 {
     int count = argumentCount();
-    if (count != 3 && count != 4) {
-        ShortText usageLine = bareProgramName(shortTextOf(argumentText(0))) +
-                              " <input file> <output file> <answer file> [<result file>]"_cp;
-        concludeCheck(Verdict::Failure,
-                      "Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp + usageLine);
-    }
+    if (count != 3 && count != 4)
+        failUsage();
     resultFileArgument = count == 4 ? argumentText(4) : "";
     resultFileName = shortTextOf(resultFileArgument);
 

@@ -70,11 +70,15 @@ int32_t CheckStream::readAnyNumber()
         token = viewOf(copy);
     }
     ParsedInteger number = parseInteger(token.bytes, token.length);
-    if (number.errorPosition != 0) {
-        ShortText shown = shortTextOf(token.bytes, static_cast<size_t>(token.length));
-        report(Verdict::PresentationError, "Вместо \""_cp + shown + "\" ожидалось целое число"_cp);
-    }
+    if (number.errorPosition != 0)
+        reportNotANumber(token);
     return number.value;
+}
+
+void CheckStream::reportNotANumber(TextView token) const
+{
+    ShortText shown = shortTextOf(token.bytes, static_cast<size_t>(token.length));
+    report(Verdict::PresentationError, "Вместо \""_cp + shown + "\" ожидалось целое число"_cp);
 }
 
 // The blanks from the lookahead on, the token after them and the blank after
