@@ -2,11 +2,12 @@
 
 #include "harness/checkstream.h"
 #include "harness/conclusion.h"
+#include "platform/layout.h"
 #include "platform/runtimestop.h"
 #include "textutil/parseinteger.h"
 #include "textutil/textutil.h"
 
-PerformerEvent events[maxEvents + 1];
+alignas(pageSize) AFTER_SMALL_VARIABLES PerformerEvent events[maxEvents + 1]; // 12 KB: three pages
 int32_t eventPairCount;
 int32_t moment;
 

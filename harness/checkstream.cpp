@@ -2,33 +2,30 @@
 
 #include "harness/conclusion.h"
 
-// The streams' blocks are most of the program's memory, and a check touches
-// only their first pages. Placed after every other zeroed variable (the
-// large-data section that the x86-64 linker puts last), they leave the small
-// ones, the C library's included, packed on as few pages as can be: each
-// fresh page costs a fault.
-#if defined(__x86_64__) && defined(__ELF__)
-#define AFTER_SMALL_VARIABLES __attribute__((section(".lbss")))
-#else
-#define AFTER_SMALL_VARIABLES
-#endif
-AFTER_SMALL_VARIABLES CheckStream inputStream;
-AFTER_SMALL_VARIABLES CheckStream outputStream;
-AFTER_SMALL_VARIABLES CheckStream answerStream;
+CheckStream inputStream;
+CheckStream outputStream;
+CheckStream answerStream;
+
+namespace {
+
+AFTER_SMALL_VARIABLES ReadBlock roleBlocks[3];
+
+} // namespace
 
 // A file that is not there is the contestant's presentation error at once
 // when it is the output; an input or answer file that is not there reads as
 // empty, so the first number wanted from it fails the check and names the
 // file. A fault of the machine while opening fails the check on every file.
-void CheckStream::open(const char* name, StreamRole streamRole)
+void CheckStream::open(const char* name, StreamRole streamRole, ReadBlock* storage)
 {
     fileName = shortTextOf(name);
     role = streamRole;
     // The test description, some 80 KiB at most for a test of sound lines, is
-    // read 16 KiB at a time: each fresh page of the block costs a page fault,
-    // more than the three reads saved. The contestant's output may be a
-    // gigabyte of blanks, and goes 64 KiB at a time.
-    textFile.open(name, streamRole == StreamRole::Input ? 16 * 1024 : TextReader::blockSize);
+    // read two pages at a time: a dozen reads cost less than the fresh pages
+    // of bigger ones. The contestant's output may be a gigabyte of blanks,
+    // and its reads grow to the whole block.
+    ReadBlock& block = storage != nullptr ? *storage : roleBlocks[static_cast<int>(streamRole)];
+    textFile.open(name, block, streamRole == StreamRole::Input ? 2 : TextReader::blockPages);
     int error = textFile.takeError();
     if (error == 0) {
         isOpen = true;

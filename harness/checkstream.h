@@ -22,9 +22,11 @@ struct CheckStream {
     uint8_t lookahead;
     bool isOpen;
     bool generalReadingOnly; // set by a test to compare the two ways of reading
-    TextReader textFile;     // last, so that the fields above share a page with its block
+    TextReader textFile;
 
-    void open(const char* name, StreamRole streamRole);
+    // Reads into the role's own block, unless given storage: a second
+    // stream of a role open at the same time needs a block of its own.
+    void open(const char* name, StreamRole streamRole, ReadBlock* storage = nullptr);
     void close();
     [[noreturn]] void report(Verdict verdict, const ShortText& message) const;
     // A fault of the machine while opening: a failure whatever the role.

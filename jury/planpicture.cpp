@@ -17,7 +17,8 @@ namespace {
 PictureDelivery delivery;
 const char* outputPath;
 bool withAnswer;
-CheckStream planStream; // the plan read again, for the picture
+CheckStream planStream; // the plan read again, for the picture, while the check's output stream is open
+ReadBlock planBlock;
 
 std::string utf8(const ShortText& text)
 {
@@ -52,7 +53,7 @@ void readPlanAgain(const SettledCheck& check, StagePicture& picture)
     const int32_t count = 2 * eventPairCount;
     const bool stoppedInReplay = check.verdict == Verdict::WrongAnswer && moment >= 1 && moment <= count;
     const bool replayed = check.verdict == Verdict::Ok || stoppedInReplay;
-    planStream.open(outputPath, StreamRole::Output);
+    planStream.open(outputPath, StreamRole::Output, &planBlock);
     picture.startLeft = planStream.readNumber();
     picture.startRight = planStream.readNumber();
     picture.planRead = true;

@@ -53,13 +53,11 @@ void waitUntilWritable(int fd)
 
 } // namespace
 
-void TextReader::open(const char* path, size_t bytesARead)
+void TextReader::open(const char* path, ReadBlock& storage, size_t mostBlockPages)
 {
-    readSize = bytesARead < blockSize ? bytesARead : blockSize;
-    // A short read ends where a page of the block ends: its last page is
-    // then filled, not touched for a few bytes.
-    if (readSize < blockSize)
-        readSize -= reinterpret_cast<uintptr_t>(block) % pageSize;
+    block = storage.bytes;
+    mostPages = mostBlockPages < 1 ? 1 : mostBlockPages < blockPages ? mostBlockPages : blockPages;
+    readPages = mostPages < 2 ? mostPages : 2;
     position = limit = 0;
     textEnded = false;
     fd = retried([&] { return ::openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC); });
@@ -87,7 +85,8 @@ bool TextReader::refill()
 {
     if (textEnded || fd < 0)
         return false;
-    ssize_t count = retried([&] { return ::read(fd, block, readSize); });
+    ssize_t count = retried([&] { return ::read(fd, block, readPages * pageSize); });
+    readPages = 2 * readPages < mostPages ? 2 * readPages : mostPages;
     if (count <= 0) {
         error = count < 0 ? errno : 0;
         textEnded = true;

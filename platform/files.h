@@ -6,30 +6,41 @@
 #include <stddef.h>
 #include <stdint.h>
 
+#include "platform/layout.h"
 #include "textutil/charset.h"
 
 // Hands out a file's raw bytes one at a time from a block buffer. The
 // readable text ends at the physical end of the file or before its first
 // byte 26, whichever comes first; nothing behind a 26 is ever read.
+// A reader's block, in whole pages of its own, apart from the reader's few
+// fields: a read fills whole pages, and a page is touched only when a read
+// reaches it.
+struct alignas(pageSize) ReadBlock {
+    uint8_t bytes[64 * 1024];
+};
+
 struct TextReader {
-    static constexpr size_t blockSize = 64 * 1024;
-    static constexpr size_t pageSize = 4096; // the smallest there is, as far as reads are concerned
+    static constexpr size_t blockSize = sizeof(ReadBlock::bytes);
+    static constexpr size_t blockPages = blockSize / pageSize;
     static constexpr size_t wideWindow = 32; // the bytes a wide test takes at once
 
     int fd;
     int error;       // of the last operation; takeError reads and clears it
     int64_t size;    // in bytes, as the open found it
-    size_t readSize; // bytes asked of each read, at most blockSize
-    size_t position; // next byte to hand out
-    size_t limit;    // end of the readable bytes in block
-    bool textEnded;  // the end of the text has been seen: a 26 or the file's end
-    uint8_t block[blockSize];
+    size_t readPages; // pages of the block the next read fills at most
+    size_t mostPages; // the most a read may fill, at most blockPages
+    size_t position;  // next byte to hand out
+    size_t limit;     // end of the readable bytes in block
+    bool textEnded;   // the end of the text has been seen: a 26 or the file's end
+    uint8_t* block;   // the bytes of the owner's ReadBlock
 
     // Opens an existing file read-only, once, and takes its size from the
-    // open descriptor. A directory does not open. Each read asks for
-    // readSize bytes: fewer for a file read once, line by line, so that its
-    // reads touch fewer fresh pages of the block.
-    void open(const char* path, size_t readSize = blockSize);
+    // open descriptor. A directory does not open. Every read fills storage
+    // from its start, so the pages a file touches are those of its largest
+    // read, and a fresh page costs more than a read: the first read asks for
+    // two pages, each one after it for twice as many as the last, up to
+    // mostPages.
+    void open(const char* path, ReadBlock& storage, size_t mostPages = blockPages);
     void close();
     // True at the end of the text. Consumes nothing, but refills the block
     // when it is empty. A failed read is an end too, with its error code
