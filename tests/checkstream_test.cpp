@@ -86,10 +86,18 @@ TEST_F(StreamTest, ReadsAcrossBlockBoundaries)
     EXPECT_EQ(takeAll(), content);
     stream->close();
 
-    std::string cut = content;
-    cut[TextReader::blockSize] = '\x1A'; // the first byte of the second block
-    openOn(cut);
-    EXPECT_EQ(takeAll(), content.substr(0, TextReader::blockSize));
+    // A 26 that is the first byte of a read: the input's reads are two pages
+    // each; the output's are two, four, eight, then sixteen.
+    const std::pair<StreamRole, size_t> firstOfARead[] = {
+        {StreamRole::Input, 2 * pageSize}, {StreamRole::Input, 6 * pageSize}, {StreamRole::Output, 6 * pageSize},
+        {StreamRole::Output, 30 * pageSize}, {StreamRole::Output, 30 * pageSize + TextReader::blockSize}};
+    for (auto [role, at] : firstOfARead) {
+        std::string cut = content;
+        cut[at] = '\x1A';
+        openOn(cut, role);
+        EXPECT_EQ(takeAll(), content.substr(0, at)) << at;
+        stream->close();
+    }
 }
 
 TEST_F(StreamTest, SkippingBlanksCrossesBlocksAndStopsAtTheFirstOtherByte)

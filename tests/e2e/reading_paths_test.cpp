@@ -1,19 +1,30 @@
-// Lines and numbers are read in place when they lie whole in the reader's
-// 64 KiB block, and the general way otherwise. Both ways must give the same
+// Lines and numbers are read in place when they lie whole in what one read
+// gave, and the general way otherwise. Both ways must give the same
 // verdict, comment and exit code on every file: these files put line ends,
 // CR LF pairs, bytes 26, tokens of 255 and 256 bytes and fields of every kind
-// at each offset around the block's end.
+// at each offset around the end of a read.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
+#include "platform/files.h"
 #include "tests/support/run.h"
 
 namespace {
 
 const std::string checker = CHECKER_BINARY;
 const std::string generalReader = GENERAL_READING_DRIVER;
-constexpr size_t block = 64 * 1024;
+// The contestant's output is read two pages at first, then twice as many
+// each time up to a whole block: the offset in the file where the read after
+// the one holding offset at begins.
+size_t nextReadStart(size_t at)
+{
+    size_t start = 0;
+    for (size_t pages = 2; start <= at; pages = std::min(2 * pages, TextReader::blockPages))
+        start += pages * pageSize;
+    return start;
+}
 
 struct Files {
     std::string input, output, answer;
@@ -58,10 +69,10 @@ public:
         return line + lineEnd();
     }
 
-    // A blank run that puts the next byte offset bytes after a block's end.
+    // A blank run that puts the next byte offset bytes after a read's end.
     std::string blanksUpTo(size_t written, size_t offsetFromEnd)
     {
-        size_t target = (written / block + 1) * block + offsetFromEnd;
+        size_t target = nextReadStart(written + 16) + offsetFromEnd;
         std::string run;
         static const char blanks[] = {' ', ' ', '\t', '\r', '\n'};
         while (written + run.size() < target - 16)
@@ -76,7 +87,7 @@ private:
 
 // A test of pairs performers on stage in turn, a plan for it and an answer:
 // sound for the most part, with a shift that moves everything against the
-// block's end.
+// ends of the reads.
 Files makeFiles(unsigned seed, size_t shift)
 {
     Writer w(seed);
@@ -99,7 +110,7 @@ Files makeFiles(unsigned seed, size_t shift)
     const size_t longRunAt = static_cast<size_t>(w.pick(pairs));
     const size_t faultyValue = w.chance(15) ? static_cast<size_t>(w.pick(pairs)) : takes.size();
     for (size_t i = 0; i < takes.size(); i++) {
-        if (i == longRunAt) // the next value lands around the block's end
+        if (i == longRunAt) // the next value lands around the end of a read
             f.output += w.blanksUpTo(f.output.size(), shift % 32);
         std::string value = takes[i] ? "1" : "0";
         if (i == faultyValue)
