@@ -95,7 +95,7 @@ bool hasPlainShape(TextView line)
 
 // Most lines lie whole in the reader's block: their fields are taken there
 // in one pass. Any other line is read and split field by field.
-void readEventLine(PerformerEvent& event)
+[[gnu::always_inline]] inline void readEventLine(PerformerEvent& event)
 {
     TextView line;
     if (!inputStream.takeBufferedLine(line))

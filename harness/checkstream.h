@@ -76,8 +76,8 @@ struct CheckStream {
     // characters, takes it as readLine would and gives its bytes, valid
     // until the next read of this stream; its line end (CR or LF) follows
     // them, and the TextReader::wideWindow bytes from its first on lie in
-    // the block's text, for wide tests. Otherwise takes nothing and returns false, and
-    // the caller reads the line with readLine.
+    // the block's text, for wide tests. Otherwise takes nothing and returns
+    // false, and the caller reads the line with readLine.
     bool takeBufferedLine(TextView& line);
 
 private:

@@ -108,10 +108,12 @@ namespace {
 
 // The offset of the first line end in start[0..available) when it comes
 // within 256 bytes, else that bound: a short line is found in one wide test
-// of the window of bytes from start on, all of them in the block's text.
+// of the window of bytes from start on, which must all be in the block's
+// text (available is at least the window).
 size_t lineEndWithin(const uint8_t* start, size_t available)
 {
     constexpr size_t window = TextReader::wideWindow;
+    static_assert(window == 32, "one maskOf32 is the wide test");
     uint32_t ends = maskOf32(start, '\r', '\n');
     if (ends != 0)
         return static_cast<size_t>(__builtin_ctz(ends));

@@ -9,9 +9,6 @@
 #include "platform/layout.h"
 #include "textutil/charset.h"
 
-// Hands out a file's raw bytes one at a time from a block buffer. The
-// readable text ends at the physical end of the file or before its first
-// byte 26, whichever comes first; nothing behind a 26 is ever read.
 // A reader's block, in whole pages of its own, apart from the reader's few
 // fields: a read fills whole pages, and a page is touched only when a read
 // reaches it.
@@ -19,14 +16,17 @@ struct alignas(pageSize) ReadBlock {
     uint8_t bytes[64 * 1024];
 };
 
+// Hands out a file's raw bytes one at a time from a block buffer. The
+// readable text ends at the physical end of the file or before its first
+// byte 26, whichever comes first; nothing behind a 26 is ever read.
 struct TextReader {
     static constexpr size_t blockSize = sizeof(ReadBlock::bytes);
     static constexpr size_t blockPages = blockSize / pageSize;
     static constexpr size_t wideWindow = 32; // the bytes a wide test takes at once
 
     int fd;
-    int error;       // of the last operation; takeError reads and clears it
-    int64_t size;    // in bytes, as the open found it
+    int error;        // of the last operation; takeError reads and clears it
+    int64_t size;     // in bytes, as the open found it
     size_t readPages; // pages of the block the next read fills at most
     size_t mostPages; // the most a read may fill, at most blockPages
     size_t position;  // next byte to hand out
