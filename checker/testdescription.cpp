@@ -93,13 +93,9 @@ bool hasPlainShape(TextView line)
     storeEvent(event, {viewOf(sign), viewOf(performer), viewOf(wing), viewOf(song)});
 }
 
-// Most lines lie whole in the reader's block: their fields are taken there
-// in one pass. Any other line is read and split field by field.
-[[gnu::always_inline]] inline void readEventLine(PerformerEvent& event)
+// A line taken in place, its fields straight from the reader's block.
+[[gnu::always_inline]] inline void storeLineInPlace(PerformerEvent& event, TextView line)
 {
-    TextView line;
-    if (!inputStream.takeBufferedLine(line))
-        return readEventLineAnyWay(event);
     const char* at = line.bytes;
     const int n = line.length;
     if (hasPlainShape(line))
@@ -116,6 +112,15 @@ void readTestDescription()
     eventPairCount = inputStream.readNumber();
     inputStream.endAfterBlanks(); // the first event line starts at its first non-blank
     const int32_t count = eventCount();
-    for (moment = 1; moment <= count; moment++)
-        readEventLine(eventAt(moment));
+    // Most lines lie whole in the reader's block: runs of them are taken
+    // there in one pass. The line that ends a run is read and split field by
+    // field.
+    moment = 1;
+    while (moment <= count) {
+        inputStream.takeBufferedLines(count - moment + 1, [](TextView line) __attribute__((always_inline)) {
+            storeLineInPlace(eventAt(moment++), line);
+        });
+        if (moment <= count)
+            readEventLineAnyWay(eventAt(moment++));
+    }
 }

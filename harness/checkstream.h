@@ -71,14 +71,34 @@ struct CheckStream {
         int32_t value;
         return takeBufferedDigits(value) ? value : readAnyNumber();
     }
-    // The next line in place: when the whole line, its line end and the byte
-    // after them lie in the reader's block, and the line is 1 to 255
-    // characters, takes it as readLine would and gives its bytes, valid
-    // until the next read of this stream; its line end (CR or LF) follows
-    // them, and the TextReader::wideWindow bytes from its first on lie in
-    // the block's text, for wide tests. Otherwise takes nothing and returns
-    // false, and the caller reads the line with readLine.
-    bool takeBufferedLine(TextView& line);
+    // The lines from the lookahead on, one after another, while each lies
+    // whole in the reader's block: each is taken as readLine would take it
+    // and handed to take, at most most of them, in one pass; returns how
+    // many. A line is taken so when it is 1 to 255 characters and its line
+    // end, the byte after them and the TextReader::wideWindow bytes from its
+    // first on lie in the block's text; its bytes, valid until the next read
+    // of this stream, are followed by its line end (CR or LF). take must not
+    // read this stream. The line that stops the run is left to readLine.
+    template <class Take>
+    int32_t takeBufferedLines(int32_t most, const Take& take)
+    {
+        if (!canTakeInPlace())
+            return 0;
+        size_t count;
+        const uint8_t* const start = textFile.buffered(count) - 1; // the lookahead
+        const uint8_t* at = start;
+        const uint8_t* const end = start + count + 1;
+        int32_t taken = 0;
+        size_t length, used;
+        while (taken < most && wholeLineAt(at, static_cast<size_t>(end - at), length, used)) {
+            take(TextView{reinterpret_cast<const char*>(at), static_cast<int>(length)});
+            at += used;
+            taken++;
+        }
+        textFile.skipBuffered(static_cast<size_t>(at - start)); // the byte at at is the lookahead
+        lookahead = *at;
+        return taken;
+    }
 
 private:
     // Whether a run that starts at the lookahead can be taken in place: the
@@ -86,6 +106,10 @@ private:
     // the end, whose 26 no block's text holds, nor before a first read.
     bool canTakeInPlace() const { return !generalReadingOnly && textFile.lastReadIs(lookahead); }
     bool takeBufferedToken(TextView& token);
+    // Whether a line that lies whole in start[0..available), as
+    // takeBufferedLines takes one, starts there; its length and the bytes it
+    // uses with its line end.
+    static bool wholeLineAt(const uint8_t* start, size_t available, size_t& length, size_t& used);
     // The blanks from the lookahead on and one to nine plain digits after
     // them, taken in place when a blank follows them in the block: the
     // number readAnyNumber would give, in one step. Otherwise takes nothing.

@@ -123,28 +123,17 @@ size_t lineEndWithin(const uint8_t* start, size_t available)
 
 } // namespace
 
-// The line starts at the lookahead, the last byte read from the block. The
-// last few lines of a block's text are left to the general way, so that no
-// wide test reads past the text into a page that was never touched.
-bool CheckStream::takeBufferedLine(TextView& line)
+// The last few lines of a block's text are left to the general way, so that
+// no wide test reads past the text into a page that was never touched.
+bool CheckStream::wholeLineAt(const uint8_t* start, size_t available, size_t& length, size_t& used)
 {
-    if (!canTakeInPlace())
-        return false;
-    size_t count;
-    const uint8_t* start = textFile.buffered(count) - 1;
-    size_t available = count + 1;
     if (available < TextReader::wideWindow)
         return false;
-    size_t length = lineEndWithin(start, available);
+    length = lineEndWithin(start, available);
     if (length == 0 || length > ShortText::capacity || length == available)
         return false; // an empty line, one too long, or one whose end is not here
-    size_t used = length + 1; // the line end too
+    used = length + 1; // the line end too
     if (start[length] == '\r' && used < available && start[used] == '\n')
         used++;
-    if (used >= available) // a CR whose LF could follow, or no byte after the line
-        return false;
-    line = {reinterpret_cast<const char*>(start), static_cast<int>(length)};
-    textFile.skipBuffered(used - 1);
-    lookahead = textFile.readByte();
-    return true;
+    return used < available; // else a CR whose LF could follow, or no byte after the line
 }
