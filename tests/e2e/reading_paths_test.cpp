@@ -192,4 +192,19 @@ TEST(ReadingPathsTest, LinesNearTheUsualFormAreSplitAsWords)
     }
 }
 
+// A run of lines taken in place stops at the last event: what follows it
+// in the test description is never read.
+TEST(ReadingPathsTest, LinesAfterTheLastEventAreNotRead)
+{
+    Scratch scratch;
+    std::string input = "1 2\r\n+ 1 \x8b \x84\r\n+ 2 \x8b \x84\r\n- 1 \x8b \x8d\r\n- 2 \x8b \x8d\r\n";
+    for (int i = 0; i < 4; i++)
+        input += "+ no event here\r\n";
+    std::vector<std::string> args = {"checker", scratch.write("in", input), scratch.write("out", "2 0\r\n1 1\r\n"),
+                                     scratch.write("ans", "2\r\n")};
+    RunResult run = runProgram(checker, args);
+    EXPECT_EQ(run.exitCode, 0) << run.out;
+    EXPECT_EQ(run.out, runProgram(generalReader, args).out);
+}
+
 } // namespace
