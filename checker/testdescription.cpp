@@ -30,9 +30,10 @@ struct EventFields {
 // Fields are separated by spaces alone: a tab belongs to its field. Each
 // word is compared whole; a missing field is empty text. Inline, so that
 // the fields of a line taken in place stay in registers.
+template <ParsedInteger parse(const char*, int) = parseInteger>
 [[gnu::always_inline]] inline void storeEvent(PerformerEvent& event, const EventFields& fields)
 {
-    ParsedInteger performer = parseInteger(fields.performer.bytes, fields.performer.length);
+    ParsedInteger performer = parse(fields.performer.bytes, fields.performer.length);
     const int16_t number = checkedStore<int16_t>(performer.value, "events[moment].performer");
     if (performer.errorPosition != 0)
         concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
@@ -98,8 +99,8 @@ bool hasPlainShape(TextView line)
 {
     const char* at = line.bytes;
     const int n = line.length;
-    if (hasPlainShape(line))
-        storeEvent(event, {{at, 1}, {at + 2, n - 6}, {at + n - 3, 1}, {at + n - 1, 1}});
+    if (hasPlainShape(line)) // the number's first eight bytes lie in the line's window
+        storeEvent<parseIntegerWithRoom>(event, {{at, 1}, {at + 2, n - 6}, {at + n - 3, 1}, {at + n - 1, 1}});
     else
         storeEvent(event, {nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at)});
 }

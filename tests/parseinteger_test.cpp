@@ -1,6 +1,7 @@
 #include "textutil/parseinteger.h"
 
 #include <gtest/gtest.h>
+#include <random>
 #include <string>
 
 namespace {
@@ -63,6 +64,27 @@ TEST(ParseIntegerTest, Table)
         ParsedInteger parsed = parseInteger(shortTextOf(c.text.data(), c.text.size()));
         EXPECT_EQ(parsed.value, c.value) << '"' << c.text << '"';
         EXPECT_EQ(parsed.errorPosition, c.errorPosition) << '"' << c.text << '"';
+        std::string roomy = c.text + "9x9x9x9x"; // bytes past the end that are read and must not count
+        parsed = parseIntegerWithRoom(roomy.data(), static_cast<int>(c.text.size()));
+        EXPECT_EQ(parsed.value, c.value) << "with room: \"" << c.text << '"';
+        EXPECT_EQ(parsed.errorPosition, c.errorPosition) << "with room: \"" << c.text << '"';
+    }
+}
+
+// Eight bytes at once give what the byte-by-byte reading gives, for every
+// length up to eight and one past it, whatever follows the text.
+TEST(ParseIntegerTest, WithRoomAgreesOnRandomTexts)
+{
+    std::mt19937 random(3);
+    const char alphabet[] = "0123456789012345678901234567890123456789 +-$/:\t\xb0";
+    for (int round = 0; round < 20000; round++) {
+        char bytes[16];
+        for (char& byte : bytes)
+            byte = alphabet[random() % (sizeof alphabet - 1)];
+        int length = static_cast<int>(random() % 10);
+        ParsedInteger expected = parseInteger(bytes, length), got = parseIntegerWithRoom(bytes, length);
+        ASSERT_EQ(got.value, expected.value) << std::string(bytes, static_cast<size_t>(length));
+        ASSERT_EQ(got.errorPosition, expected.errorPosition) << std::string(bytes, static_cast<size_t>(length));
     }
 }
 

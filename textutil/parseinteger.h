@@ -46,6 +46,32 @@ inline ParsedInteger parseInteger(const char* bytes, int length)
     return {static_cast<int32_t>(value), 0};
 }
 
+// parseInteger for a text whose first eight bytes can all be read, those
+// past its end included: one to eight plain digits are read in one step of
+// eight bytes, the most significant digit in the lowest byte.
+inline ParsedInteger parseIntegerWithRoom(const char* bytes, int length)
+{
+#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    if (length >= 1 && length <= 8) {
+        uint64_t word;
+        __builtin_memcpy(&word, bytes, 8);
+        const int unused = 8 * (8 - length); // the bits of the bytes past the end
+        uint64_t digits = word ^ 0x3030303030303030u; // '0' to '9' become 0 to 9
+        uint64_t notDigits = ((digits + 0x7676767676767676u) | digits) & 0x8080808080808080u;
+        if ((notDigits << unused) == 0) {
+            digits <<= unused; // leading zeros in place of the bytes past the end
+            digits = digits * 10 + (digits >> 8); // pairs of digits
+            constexpr uint64_t pairs = 0x000000FF000000FF;
+            uint64_t value = ((digits & pairs) * (100 + (uint64_t{1000000} << 32)) +
+                              ((digits >> 16) & pairs) * (1 + (uint64_t{10000} << 32))) >>
+                             32;
+            return {static_cast<int32_t>(value), 0};
+        }
+    }
+#endif
+    return parseInteger(bytes, length);
+}
+
 inline ParsedInteger parseInteger(const ShortText& text)
 {
     return parseInteger(text.bytes, text.length);
