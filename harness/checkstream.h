@@ -112,7 +112,8 @@ private:
     static bool wholeLineAt(const uint8_t* start, size_t available, size_t& length, size_t& used);
     // The blanks from the lookahead on and one to nine plain digits after
     // them, taken in place when a blank follows them in the block: the
-    // number readAnyNumber would give, in one step. Otherwise takes nothing.
+    // number readAnyNumber would give, in one step; the usual one digit
+    // between two blanks in fewer still. Otherwise takes nothing.
     bool takeBufferedDigits(int32_t& value)
     {
         if (!canTakeInPlace())
@@ -120,8 +121,15 @@ private:
         size_t count;
         const uint8_t* start = textFile.buffered(count) - 1; // the lookahead
         size_t available = count + 1;
-        size_t first = spanOf(BlankChars, start, available);
         uint32_t digits;
+        if (available > 2 && BlankChars.has(start[0]) && (digits = static_cast<uint32_t>(start[1] - '0')) <= 9 &&
+            BlankChars.has(start[2])) {
+            textFile.skipBuffered(2); // the usual value: one digit between two blanks
+            lookahead = start[2];
+            value = static_cast<int32_t>(digits);
+            return true;
+        }
+        size_t first = spanOf(BlankChars, start, available);
         size_t room = available - first < 9 ? available - first : 9; // a tenth digit is no blank
         size_t stop = first + leadingDigits(start + first, room, digits);
         if (stop == first || stop == available || !BlankChars.has(start[stop]))

@@ -182,15 +182,18 @@ TEST_F(StreamTest, ANumberCutBetweenTwoReadsOfAPipeIsWhole)
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     auto put = [&](const char* text) { ASSERT_EQ(write(ends[1], text, strlen(text)), ssize_t(strlen(text))); };
-    put("7 7 7 7 7 7 7 7\n");
+    put("7 7 7  7 7 7 7 7\n"); // blanks at 3 and 6 for the reads below to leave behind
     stream->open(("/proc/self/fd/" + std::to_string(ends[0])).c_str(), StreamRole::Output);
     for (int i = 0; i < 8; i++)
         EXPECT_EQ(stream->readNumber(), 7);
     put(" 12"); // read alone; the block still holds the blanks of the first read behind it
     EXPECT_FALSE(stream->endAfterBlanks());
-    put("34 ");
-    close(ends[1]);
+    put("34 5 6"); // a blank and a digit end this read; the block holds a blank after them
     EXPECT_EQ(stream->readNumber(), 1234);
+    EXPECT_EQ(stream->readNumber(), 5);
+    put("7 ");
+    close(ends[1]);
+    EXPECT_EQ(stream->readNumber(), 67);
     stream->close();
     close(ends[0]);
 }
