@@ -96,12 +96,12 @@ bar max iostream 0.2
 bar blanks wc 1.0
 bar letter wc 1.0
 bar digits small 1.2
-echo "peak resident memory (KiB), bar: at most 256 above noop's $(rss noop):"
+echo "peak resident memory (KiB, VmHWM), bar: at most 256 above noop's $(rss noop)$([ -x musl-noop ] && echo ", musl-noop's $(rss musl-noop)"):"
 for name in max small digits blanks letter; do
   extra=$(($(rss "$name") - $(rss noop)))
   met=met
   [ "$extra" -le 256 ] || { met=MISSED; verdicts=1; }
-  printf '  %-8s %6d  (+%d)  %s\n' "$name" "$(rss "$name")" "$extra" "$met"
+  printf '  %-8s %6d  (%+d)  %s\n' "$name" "$(rss "$name")" "$extra" "$met"
 done
 
 if command -v valgrind >/dev/null; then

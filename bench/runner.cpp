@@ -1,12 +1,18 @@
 // Runs commands side by side, interleaved round by round, and prints for
 // each its median and best wall time and its peak resident memory.
 // Usage: runner ROUNDS CASES, where CASES holds lines "name command arg...".
+//
+// The peak is read from one more run, stopped as it exits (ptrace), as the
+// VmHWM of its own image: a child's ru_maxrss would also count the pages of
+// the runner it was forked from, before its exec.
 #include <algorithm>
 #include <cstdio>
+#include <csignal>
 #include <fcntl.h>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/ptrace.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <time.h>
@@ -43,10 +49,45 @@ static void runOnce(Command& command)
         _exit(127);
     }
     int status;
-    rusage usage;
-    wait4(child, &status, 0, &usage);
+    waitpid(child, &status, 0);
     command.milliseconds.push_back(now() - start);
-    command.maxRssKb = std::max(command.maxRssKb, usage.ru_maxrss);
+}
+
+static long vmHwmKb(pid_t pid)
+{
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0)
+            return std::stol(line.substr(6));
+    return -1;
+}
+
+static long peakResidentKb(Command& command)
+{
+    std::vector<char*> args;
+    for (auto& a : command.argv)
+        args.push_back(a.data());
+    args.push_back(nullptr);
+    pid_t child = fork();
+    if (child == 0) {
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
+        execv(args[0], args.data()); // stops at once, with its new image
+        _exit(127);
+    }
+    int status;
+    long peak = -1;
+    waitpid(child, &status, 0);
+    ptrace(PTRACE_SETOPTIONS, child, nullptr, reinterpret_cast<void*>(PTRACE_O_TRACEEXIT));
+    ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    while (waitpid(child, &status, 0) == child && WIFSTOPPED(status)) {
+        if (status >> 8 == (SIGTRAP | (PTRACE_EVENT_EXIT << 8)))
+            peak = vmHwmKb(child); // exiting, its memory not yet released
+        ptrace(PTRACE_CONT, child, nullptr, nullptr);
+    }
+    return peak;
 }
 
 int main(int argc, char** argv)
@@ -70,6 +111,8 @@ int main(int argc, char** argv)
     for (int round = 0; round < rounds; round++)
         for (Command& command : commands)
             runOnce(command);
+    for (Command& command : commands)
+        command.maxRssKb = peakResidentKb(command);
     for (Command& command : commands) {
         auto& t = command.milliseconds;
         std::sort(t.begin(), t.end());
