@@ -27,19 +27,27 @@ struct EventFields {
     TextView sign, performer, wing, song;
 };
 
+[[noreturn, gnu::cold, gnu::noinline]] void failPerformerNumber()
+{
+    concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
+}
+
 // Fields are separated by spaces alone: a tab belongs to its field. Each
 // word is compared whole; a missing field is empty text. Inline, so that
-// the fields of a line taken in place stay in registers.
-template <ParsedInteger parse(const char*, int) = parseInteger>
-[[gnu::always_inline]] inline void storeEvent(PerformerEvent& event, const EventFields& fields)
+// the fields of a line taken in place stay in registers; roomAfterNumber
+// tells that the eight bytes from the number's first can all be read.
+[[gnu::always_inline]] inline void storeEvent(PerformerEvent& event, const EventFields& fields,
+                                              bool roomAfterNumber = false)
 {
-    ParsedInteger performer = parse(fields.performer.bytes, fields.performer.length);
-    const int16_t number = checkedStore<int16_t>(performer.value, "events[moment].performer");
+    const TextView& number = fields.performer;
+    ParsedInteger performer = roomAfterNumber ? parseIntegerWithRoom(number.bytes, number.length)
+                                              : parseInteger(number.bytes, number.length);
+    const int16_t value = checkedStore<int16_t>(performer.value, "events[moment].performer");
     if (performer.errorPosition != 0)
-        concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
+        failPerformerNumber();
     // A number outside 1 to maxPerformer meets its range stop at the replay,
     // if the replay comes so far; 0 keeps that stop and fits the field.
-    const uint16_t stored = number >= 1 && number <= maxPerformer ? static_cast<uint16_t>(number) : 0;
+    const uint16_t stored = value >= 1 && value <= maxPerformer ? static_cast<uint16_t>(value) : 0;
     event = {.performer = static_cast<uint16_t>(stored & 0x3FF),
              .enters = fields.sign == "+"_cp,
              .fromLeft = fields.wing == "Л"_cp,
@@ -100,7 +108,7 @@ bool hasPlainShape(TextView line)
     const char* at = line.bytes;
     const int n = line.length;
     if (hasPlainShape(line)) // the number's first eight bytes lie in the line's window
-        storeEvent<parseIntegerWithRoom>(event, {{at, 1}, {at + 2, n - 6}, {at + n - 3, 1}, {at + n - 1, 1}});
+        storeEvent(event, {{at, 1}, {at + 2, n - 6}, {at + n - 3, 1}, {at + n - 1, 1}}, true);
     else
         storeEvent(event, {nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at), nextWordInPlace(at)});
 }
