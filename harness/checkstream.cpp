@@ -8,6 +8,7 @@ CheckStream answerStream;
 
 namespace {
 
+// The blocks of the three streams of a check, by role.
 AFTER_SMALL_VARIABLES ReadBlock roleBlocks[3];
 
 } // namespace

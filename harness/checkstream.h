@@ -73,8 +73,8 @@ struct CheckStream {
     }
     // The lines from the lookahead on, one after another, while each lies
     // whole in the reader's block: each is taken as readLine would take it
-    // and handed to take, at most most of them, in one pass; returns how
-    // many. A line is taken so when it is 1 to 255 characters and its line
+    // and handed to take, no more than most of them, in one pass; returns
+    // how many. A line is taken so when it is 1 to 255 characters and its line
     // end, the byte after them and the TextReader::wideWindow bytes from its
     // first on lie in the block's text; its bytes, valid until the next read
     // of this stream, are followed by its line end (CR or LF). take must not
