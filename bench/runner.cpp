@@ -33,24 +33,34 @@ static double now()
     return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
 }
 
-static void runOnce(Command& command)
+// The command in a child with standard input and output on /dev/null;
+// traced, it stops at its exec, with its new image.
+static pid_t start(Command& command, bool traced)
 {
     std::vector<char*> args;
     for (auto& a : command.argv)
         args.push_back(a.data());
     args.push_back(nullptr);
-    double start = now();
     pid_t child = fork();
     if (child == 0) {
         int null = open("/dev/null", O_RDWR);
         dup2(null, 0);
         dup2(null, 1);
+        if (traced)
+            ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
         execv(args[0], args.data());
         _exit(127);
     }
+    return child;
+}
+
+static void runOnce(Command& command)
+{
+    double begin = now();
+    pid_t child = start(command, false);
     int status;
     waitpid(child, &status, 0);
-    command.milliseconds.push_back(now() - start);
+    command.milliseconds.push_back(now() - begin);
 }
 
 static long vmHwmKb(pid_t pid)
@@ -64,19 +74,7 @@ static long vmHwmKb(pid_t pid)
 
 static long peakResidentKb(Command& command)
 {
-    std::vector<char*> args;
-    for (auto& a : command.argv)
-        args.push_back(a.data());
-    args.push_back(nullptr);
-    pid_t child = fork();
-    if (child == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
-        dup2(null, 1);
-        ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
-        execv(args[0], args.data()); // stops at once, with its new image
-        _exit(127);
-    }
+    pid_t child = start(command, true);
     int status;
     long peak = -1;
     waitpid(child, &status, 0);
