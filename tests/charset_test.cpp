@@ -61,6 +61,29 @@ TEST(CharSetTest, FindersStopAtTheFirstOccurrence)
     }
 }
 
+// Runs long enough for the 32-byte scans (from 32 KiB on, after their probe):
+// the stop at every offset around the ends of the scans' steps.
+TEST(CharSetTest, LongRunsStopWhereAByteByByteScanStops)
+{
+    const size_t length = 70000;
+    std::vector<uint8_t> blanks(length);
+    for (size_t i = 0; i < length; i++)
+        blanks[i] = static_cast<uint8_t>(" \t\r\n"[i % 4]);
+    std::vector<uint8_t> letters(length, 'a');
+    for (size_t around : {size_t{0}, size_t{32767}, size_t{32768}, size_t{40000}, size_t{65536}, length - 64}) {
+        for (size_t outside = around; outside < around + 64 && outside <= length; outside++) {
+            std::vector<uint8_t> run = blanks;
+            if (outside < length)
+                run[outside] = 'z';
+            ASSERT_EQ(spanOf(BlankChars, run.data(), run.size()), outside);
+            std::vector<uint8_t> text = letters;
+            if (outside < length)
+                text[outside] = 26;
+            ASSERT_EQ(findEndMarker(text.data(), text.size()), outside);
+        }
+    }
+}
+
 TEST(CharSetTest, Members)
 {
     EXPECT_TRUE(BlankChars.has(9) && BlankChars.has(10) && BlankChars.has(13) && BlankChars.has(32));

@@ -25,21 +25,36 @@ namespace {
 }
 
 #ifdef __x86_64__
-// Whether the processor and the system both support AVX2. Asked the first
-// time a long run needs it, not at start-up: on a virtual machine each cpuid
-// is a trap to the hypervisor, and most runs never scan a long run.
-bool hasAvx2()
+// Whether the processor and the system both support AVX2: three cpuid, each
+// a trap to the hypervisor on a virtual machine (about 2 µs here).
+bool probeAvx2()
 {
+    unsigned a, b, c, d;
+    if (__get_cpuid_max(0, nullptr) < 7)
+        return false;
+    __cpuid(1, a, b, c, d);
+    if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0)
+        return false;
+    unsigned low, high;
+    __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
+    if ((low & 6) != 6) // the XMM and YMM states
+        return false;
+    __cpuid_count(7, 0, a, b, c, d);
+    return (b & bit_AVX2) != 0;
+}
+
+// Whether a run of runLength bytes is scanned with AVX2. The probe is made
+// the first time a run is long enough to repay it (32 KiB, some 1.5 µs
+// faster than sixteen bytes at a time), not at start-up: most runs never
+// scan one, and their blocks of a few pages are scanned as fast without.
+bool useAvx2(size_t runLength)
+{
+    constexpr size_t worthAProbe = 32 * 1024;
     static int known = -1;
     if (known < 0) {
-        unsigned a, b, c, d;
-        bool osSavesYmm = __get_cpuid(1, &a, &b, &c, &d) && (c & bit_OSXSAVE) != 0 && (c & bit_AVX) != 0;
-        if (osSavesYmm) {
-            unsigned low, high;
-            __asm__("xgetbv" : "=a"(low), "=d"(high) : "c"(0));
-            osSavesYmm = (low & 6) == 6; // the XMM and YMM states
-        }
-        known = osSavesYmm && __get_cpuid_count(7, 0, &a, &b, &c, &d) && (b & bit_AVX2) != 0;
+        if (runLength < worthAProbe)
+            return false;
+        known = probeAvx2();
     }
     return known != 0;
 }
@@ -104,7 +119,7 @@ size_t wideSpan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t
 template <bool Inside>
 size_t wideScan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t count)
 {
-    if (hasAvx2())
+    if (useAvx2(count - i))
         i = wideSpanAvx2<Inside>(members, bytes, i, count);
     return wideSpan<Inside>(members, bytes, i, count);
 }
