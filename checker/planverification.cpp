@@ -19,9 +19,12 @@ bool& microphoneOf(const PerformerEvent& event)
     return hasMicrophone[checkedIndex(event.performer, 1, maxPerformer, "hasMicrophone[performer]")];
 }
 
+// Chosen by a table, not a branch: the wings of a test follow no pattern a
+// processor could foresee.
 int64_t& wingOf(const PerformerEvent& event)
 {
-    return event.fromLeft ? leftMicrophones : rightMicrophones;
+    static int64_t* const wings[2] = {&rightMicrophones, &leftMicrophones};
+    return *wings[event.fromLeft];
 }
 
 // The conclusions are reached out of line, where their messages are built:
@@ -57,7 +60,7 @@ void enter(const PerformerEvent& event)
     pickedUp = outputStream.readNumber();
     if (pickedUp != 0 && pickedUp != 1)
         concludeWithNumber(Verdict::PresentationError, notZeroOrOne, pickedUp);
-    if (event.sings && pickedUp == 0)
+    if (event.sings & (pickedUp == 0)) // one test, not two: the songs follow no pattern either
         conclude(Verdict::WrongAnswer, singerWithout);
     microphoneOf(event) = pickedUp == 1;
     wingOf(event) -= pickedUp;
@@ -70,8 +73,7 @@ void enter(const PerformerEvent& event)
 // The microphone goes down in the wing left to; the flag stays as it is.
 void leave(const PerformerEvent& event)
 {
-    if (microphoneOf(event))
-        wingOf(event) += 1;
+    wingOf(event) += microphoneOf(event);
 }
 
 } // namespace
