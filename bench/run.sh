@@ -3,7 +3,9 @@
 #   bash bench/run.sh [ROUNDS]
 #   CHECKER=/path/to/other/checker bash bench/run.sh [ROUNDS]
 # Short cases run ROUNDS times (default 41), the gigabyte cases 9 times, all
-# interleaved round by round; medians are compared as ratios against a
+# interleaved round by round, each round in a shuffled order (a case run
+# right after the iostream checker is slower for it); medians are compared
+# as ratios against a
 # statically linked C program that only returns 0 (glibc; musl's is shown
 # beside it), against a plain iostream checker, against `wc -l` over the same
 # file, or against the small test. Prints MISSED and exits 1 when a bar is

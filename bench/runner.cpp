@@ -1,5 +1,6 @@
-// Runs commands side by side, interleaved round by round, and prints for
-// each its median and best wall time and its peak resident memory.
+// Runs commands side by side, interleaved round by round, each round in a
+// shuffled order, and prints for each its median and best wall time and its
+// peak resident memory.
 // Usage: runner ROUNDS CASES, where CASES holds lines "name command arg...".
 //
 // The peak is read from one more run, stopped as it exits (ptrace), as the
@@ -10,6 +11,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <sys/ptrace.h>
@@ -106,9 +108,18 @@ int main(int argc, char** argv)
         if (!command.argv.empty())
             commands.push_back(command);
     }
-    for (int round = 0; round < rounds; round++)
-        for (Command& command : commands)
-            runOnce(command);
+    // Each round in its own order: a run right after a heavy one (the
+    // iostream checker) starts with caches full of the other's memory and
+    // is slower for it, so a fixed order would weigh on one case alone.
+    std::vector<size_t> order(commands.size());
+    for (size_t i = 0; i < order.size(); i++)
+        order[i] = i;
+    std::mt19937 shuffler(1);
+    for (int round = 0; round < rounds; round++) {
+        std::shuffle(order.begin(), order.end(), shuffler);
+        for (size_t i : order)
+            runOnce(commands[i]);
+    }
     for (Command& command : commands)
         command.maxRssKb = peakResidentKb(command);
     for (Command& command : commands) {
