@@ -105,7 +105,6 @@ private:
     // lookahead is the last byte read from the block. That is never so at
     // the end, whose 26 no block's text holds, nor before a first read.
     bool canTakeInPlace() const { return !generalReadingOnly && textFile.lastReadIs(lookahead); }
-    bool takeBufferedToken(TextView& token);
     // Whether a line that lies whole in start[0..available), as
     // takeBufferedLines takes one, starts there; its length and the bytes it
     // uses with its line end.
@@ -142,7 +141,7 @@ private:
     int32_t readAnyNumber();
     // The reports build their messages out of line, so that the readers'
     // frames hold no texts.
-    [[noreturn, gnu::cold, gnu::noinline]] void reportNotANumber(TextView token) const;
+    [[noreturn, gnu::cold, gnu::noinline]] void reportNotANumber(const ShortText& token) const;
     [[noreturn, gnu::cold, gnu::noinline]] void reportAbsent() const;
     [[noreturn]] void reportReadAfterEnd() const;
     [[noreturn]] void reportReadError() const;

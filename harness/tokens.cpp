@@ -57,51 +57,23 @@ ShortText CheckStream::readLine()
 }
 
 // A token runs to the next blank whatever it holds, so "1,2" or "12abc" is
-// one token, and not a number.
+// one token, and not a number. Plain numbers in the block never come here:
+// readNumber takes them in place.
 int32_t CheckStream::readAnyNumber()
 {
-    ShortText copy;
-    TextView token;
-    if (!takeBufferedToken(token)) {
-        skipChars(BlankChars);
-        if (atEnd())
-            report(Verdict::PresentationError, "Неожиданный конец файла, ожидалось целое число"_cp);
-        copy = readToken(NoChars, BlankChars);
-        token = viewOf(copy);
-    }
-    ParsedInteger number = parseInteger(token.bytes, token.length);
+    skipChars(BlankChars);
+    if (atEnd())
+        report(Verdict::PresentationError, "Неожиданный конец файла, ожидалось целое число"_cp);
+    ShortText token = readToken(NoChars, BlankChars);
+    ParsedInteger number = parseInteger(token);
     if (number.errorPosition != 0)
         reportNotANumber(token);
     return number.value;
 }
 
-void CheckStream::reportNotANumber(TextView token) const
+void CheckStream::reportNotANumber(const ShortText& token) const
 {
-    ShortText shown = shortTextOf(token.bytes, static_cast<size_t>(token.length));
-    report(Verdict::PresentationError, "Вместо \""_cp + shown + "\" ожидалось целое число"_cp);
-}
-
-// The blanks from the lookahead on, the token after them and the blank after
-// it, taken in place when all of them lie in the reader's block and the token
-// is under 255 characters: the same as skipChars and readToken, in one step.
-// That blank becomes the lookahead, as readToken leaves it.
-bool CheckStream::takeBufferedToken(TextView& token)
-{
-    if (!canTakeInPlace())
-        return false;
-    size_t count;
-    const uint8_t* start = textFile.buffered(count) - 1; // the lookahead
-    size_t available = count + 1;
-    size_t first = spanOf(BlankChars, start, available);
-    size_t room = available - first < ShortText::capacity ? available - first : ShortText::capacity;
-    size_t length = spanOutside(BlankChars, start + first, room);
-    if (length == 0 || length == room) // no token here, or one that may go on
-        return false;
-    token = {reinterpret_cast<const char*>(start + first), static_cast<int>(length)};
-    size_t stop = first + length;
-    textFile.skipBuffered(stop);
-    lookahead = start[stop];
-    return true;
+    report(Verdict::PresentationError, "Вместо \""_cp + token + "\" ожидалось целое число"_cp);
 }
 
 namespace {

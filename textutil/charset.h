@@ -54,7 +54,6 @@ inline size_t spanOutside(const CharSet& set, const uint8_t* bytes, size_t count
     return i;
 }
 
-
 // Tab, line feed, carriage return and space: the blanks between tokens.
 inline constexpr CharSet BlankChars = charSetOf(9, 10, 13, 32);
 inline constexpr CharSet LineEndChars = charSetOf(10, 13);
