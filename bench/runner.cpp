@@ -7,8 +7,8 @@
 // VmHWM of its own image: a child's ru_maxrss would also count the pages of
 // the runner it was forked from, before its exec.
 #include <algorithm>
-#include <cstdio>
 #include <csignal>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <random>

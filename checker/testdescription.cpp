@@ -40,8 +40,8 @@ struct EventFields {
                                               bool roomAfterNumber = false)
 {
     const TextView& number = fields.performer;
-    ParsedInteger performer = roomAfterNumber ? parseIntegerWithRoom(number.bytes, number.length)
-                                              : parseInteger(number.bytes, number.length);
+    ParsedInteger performer =
+        roomAfterNumber ? parseIntegerWithRoom(number.bytes, number.length) : parseInteger(number.bytes, number.length);
     const int16_t value = checkedStore<int16_t>(performer.value, "events[moment].performer");
     if (performer.errorPosition != 0)
         failPerformerNumber();
@@ -126,9 +126,9 @@ void readTestDescription()
     // field.
     moment = 1;
     while (moment <= count) {
-        inputStream.takeBufferedLines(count - moment + 1, [](TextView line) __attribute__((always_inline)) {
-            storeLineInPlace(eventAt(moment++), line);
-        });
+        inputStream.takeBufferedLines(
+            count - moment + 1,
+            [](TextView line) __attribute__((always_inline)) { storeLineInPlace(eventAt(moment++), line); });
         if (moment <= count)
             readEventLineAnyWay(eventAt(moment++));
     }

@@ -94,12 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     uint8_t selector = data[0];
     ShortText text = shortTextOf(reinterpret_cast<const char*>(data + 2), size - 2);
     switch (selector % 3) {
-    case 0:
-        checkTrim(text);
-        break;
-    case 1:
-        checkSplit(text, static_cast<char>(data[1]));
-        break;
+    case 0: checkTrim(text); break;
+    case 1: checkSplit(text, static_cast<char>(data[1])); break;
     default: {
         int32_t value = 0;
         int16_t width = 0;

@@ -22,8 +22,8 @@ ShortText bareProgramName(ShortText path)
 // Out of line, with its texts: start-up's own frame stays small.
 [[noreturn, gnu::cold, gnu::noinline]] void failUsage()
 {
-    ShortText usageLine = bareProgramName(shortTextOf(argumentText(0))) +
-                          " <input file> <output file> <answer file> [<result file>]"_cp;
+    ShortText usageLine =
+        bareProgramName(shortTextOf(argumentText(0))) + " <input file> <output file> <answer file> [<result file>]"_cp;
     concludeCheck(Verdict::Failure,
                   "Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp + usageLine);
 }

@@ -103,7 +103,7 @@ bool CheckStream::wholeLineAt(const uint8_t* start, size_t available, size_t& le
         return false;
     length = lineEndWithin(start, available);
     if (length == 0 || length > ShortText::capacity || length == available)
-        return false; // an empty line, one too long, or one whose end is not here
+        return false;  // an empty line, one too long, or one whose end is not here
     used = length + 1; // the line end too
     if (start[length] == '\r' && used < available && start[used] == '\n')
         used++;

@@ -34,9 +34,7 @@ uint8_t exitCodeOf(const SettledCheck& check, const std::string& comment)
     case Verdict::Ok: return exitAccepted;
     case Verdict::WrongAnswer:
     case Verdict::PresentationError: return exitRejected;
-    default:
-        fprintf(stderr, "icpc-validator: the check failed: %s\n", comment.c_str());
-        return exitJudgeError;
+    default: fprintf(stderr, "icpc-validator: the check failed: %s\n", comment.c_str()); return exitJudgeError;
     }
 }
 

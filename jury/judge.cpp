@@ -16,8 +16,8 @@
 
 namespace {
 
-const Usage usage = {"judge",
-                     "usage: judge <tests folder> <outputs folder> [--checker PATH] [--html report.html]\n", 2, 6};
+const Usage usage = {"judge", "usage: judge <tests folder> <outputs folder> [--checker PATH] [--html report.html]\n", 2,
+                     6};
 
 struct Request {
     std::string checker, html;

@@ -9,9 +9,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "harness/verdict.h"
 #include "jury/picture.h"
 #include "jury/testfile.h"
-#include "harness/verdict.h"
 #include "textutil/shorttext.h"
 
 extern char** environ;
@@ -199,7 +199,8 @@ std::string reportPage(const JudgedRun& run, const std::string& tests, const std
                        const std::string& visualize)
 {
     std::string page = "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>judge " +
-                       xmlEscaped(outputs) + "</title>\n<style>\nbody { font-family: sans-serif; margin: 2em; }\n"
+                       xmlEscaped(outputs) +
+                       "</title>\n<style>\nbody { font-family: sans-serif; margin: 2em; }\n"
                        "table { border-collapse: collapse; }\ntd, th { border: 1px solid #ccc; padding: 2px 8px; "
                        "text-align: left; }\ntr.ok td:nth-child(2) { color: #2ca02c; }\ntr.failed td:nth-child(2) "
                        "{ color: #d62728; }\nsvg { max-width: 100%; height: auto; }\n</style>\n</head>\n<body>\n";

@@ -92,10 +92,11 @@ public:
     std::string draw()
     {
         int height = barsTop + 60 + (p_.testRead ? laneArea() : 0);
-        svg_ = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-               std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-               std::to_string(width) + " " + std::to_string(height) +
-               "\" font-family=\"sans-serif\" font-size=\"13\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
+        svg_ =
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
+            std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+            std::to_string(width) + " " + std::to_string(height) +
+            "\" font-family=\"sans-serif\" font-size=\"13\">\n<rect width=\"100%\" height=\"100%\" fill=\"white\"/>\n";
         header();
         if (p_.testRead) {
             visits();
@@ -131,7 +132,8 @@ private:
     {
         std::string verdict = p_.verdictText.empty() ? "" : p_.verdictText + " ";
         std::string line = verdict + p_.comment;
-        text(margin, 24, line.empty() ? "план без ответа жюри" : line, " class=\"verdict\" font-size=\"16\" font-weight=\"bold\"");
+        text(margin, 24, line.empty() ? "план без ответа жюри" : line,
+             " class=\"verdict\" font-size=\"16\" font-weight=\"bold\"");
         std::string facts;
         if (p_.planRead) {
             facts = "в начале: слева " + std::to_string(p_.startLeft) + ", справа " + std::to_string(p_.startRight) +
@@ -196,11 +198,13 @@ private:
         int64_t lowest = 0, highest = 1;
         for (int64_t c : counts)
             lowest = std::min(lowest, c), highest = std::max(highest, c);
-        auto y = [&](double c) { return top + wingHeight - (c - double(lowest)) * wingHeight / double(highest - lowest); };
+        auto y = [&](double c) {
+            return top + wingHeight - (c - double(lowest)) * wingHeight / double(highest - lowest);
+        };
         const char* colour = wingColour(left);
         text(margin, top - 6, left ? "м/ф слева" : "м/ф справа", std::string(" fill=\"") + colour + "\"");
-        svg_ += "<line class=\"zero\" x1=\"" + number(x(0)) + "\" y1=\"" + number(y(0)) + "\" x2=\"" + number(x(moments_)) +
-                "\" y2=\"" + number(y(0)) + "\" stroke=\"#000\" stroke-dasharray=\"4 3\"/>\n";
+        svg_ += "<line class=\"zero\" x1=\"" + number(x(0)) + "\" y1=\"" + number(y(0)) + "\" x2=\"" +
+                number(x(moments_)) + "\" y2=\"" + number(y(0)) + "\" stroke=\"#000\" stroke-dasharray=\"4 3\"/>\n";
         text(x(0) - 6, y(0) + 4, "0", " text-anchor=\"end\"");
         text(x(0) - 6, y(double(highest)) + 4, std::to_string(highest), " text-anchor=\"end\" fill=\"#555\"");
         std::string path = "M" + number(x(0)) + " " + number(y(double(counts[0])));
@@ -218,7 +222,9 @@ private:
         for (const Visit& v : visits_) {
             bool read = p_.planRead && v.entrance < int(p_.picks.size());
             bool carries = read && p_.picks[size_t(v.entrance)] == 1;
-            const char* fill = !read ? "#bbb" : carries ? (v.sings ? "#2ca02c" : "#98df8a") : (v.sings ? "#d62728" : "#ddd");
+            const char* fill = !read     ? "#bbb"
+                               : carries ? (v.sings ? "#2ca02c" : "#98df8a")
+                                         : (v.sings ? "#d62728" : "#ddd");
             double top = barsTop + 10 + v.lane * laneHeight;
             double height = std::max(laneHeight - 1, 0.5);
             svg_ += "<rect class=\"performer\" x=\"" + number(x(v.enter)) + "\" y=\"" + number(top) + "\" width=\"" +
@@ -237,13 +243,16 @@ private:
         const struct {
             const char* colour;
             const char* meaning;
-        } keys[] = {{"#2ca02c", "поёт, с м/ф"}, {"#98df8a", "не поёт, с м/ф"}, {"#ddd", "без м/ф"},
-                    {"#d62728", "поёт без м/ф"}, {"#bbb", "после остановки проверки"}};
+        } keys[] = {{"#2ca02c", "поёт, с м/ф"},
+                    {"#98df8a", "не поёт, с м/ф"},
+                    {"#ddd", "без м/ф"},
+                    {"#d62728", "поёт без м/ф"},
+                    {"#bbb", "после остановки проверки"}};
         double kx = margin;
         const int ky = barsTop + laneArea() + 34;
         for (const auto& key : keys) {
-            svg_ += "<rect x=\"" + number(kx) + "\" y=\"" + std::to_string(ky - 9) + "\" width=\"14\" height=\"9\" fill=\"" +
-                    key.colour + "\"/>\n";
+            svg_ += "<rect x=\"" + number(kx) + "\" y=\"" + std::to_string(ky - 9) +
+                    "\" width=\"14\" height=\"9\" fill=\"" + key.colour + "\"/>\n";
             text(kx + 18, ky, key.meaning);
             kx += 200;
         }

@@ -121,6 +121,6 @@ void checkAndPicture(const char* program, const char* input, const char* output,
     startProcess(4, arguments);
     if (!withAnswer)
         unlink(scratchAnswer.c_str()); // open already; gone when the process ends
-    verifyPlan(); // ends the process through reportPicture
+    verifyPlan();                      // ends the process through reportPicture
     abort();
 }

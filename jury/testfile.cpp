@@ -11,7 +11,10 @@
 
 namespace {
 
-std::string stringOf(const ShortText& text) { return std::string(text.bytes, text.length); }
+std::string stringOf(const ShortText& text)
+{
+    return std::string(text.bytes, text.length);
+}
 
 const std::string plus = "+", minus = "-";
 const std::string leftWing = stringOf("Л"_cp), rightWing = stringOf("П"_cp);

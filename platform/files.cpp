@@ -122,10 +122,8 @@ bool isAbsentFileError(int error)
     case ELOOP:
     case ENAMETOOLONG:
     case EACCES:
-    case EPERM:
-        return true;
-    default:
-        return false;
+    case EPERM: return true;
+    default: return false;
     }
 }
 

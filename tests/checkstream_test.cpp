@@ -88,9 +88,11 @@ TEST_F(StreamTest, ReadsAcrossBlockBoundaries)
 
     // A 26 that is the first byte of a read: the input's reads are two pages
     // each; the output's are two, four, eight, then sixteen.
-    const std::pair<StreamRole, size_t> firstOfARead[] = {
-        {StreamRole::Input, 2 * pageSize}, {StreamRole::Input, 6 * pageSize}, {StreamRole::Output, 6 * pageSize},
-        {StreamRole::Output, 30 * pageSize}, {StreamRole::Output, 30 * pageSize + TextReader::blockSize}};
+    const std::pair<StreamRole, size_t> firstOfARead[] = {{StreamRole::Input, 2 * pageSize},
+                                                          {StreamRole::Input, 6 * pageSize},
+                                                          {StreamRole::Output, 6 * pageSize},
+                                                          {StreamRole::Output, 30 * pageSize},
+                                                          {StreamRole::Output, 30 * pageSize + TextReader::blockSize}};
     for (auto [role, at] : firstOfARead) {
         std::string cut = content;
         cut[at] = '\x1A';
@@ -254,18 +256,10 @@ const ReportRow reportRows[] = {
 void perform(CheckStream& stream, Operation operation)
 {
     switch (operation) {
-    case Operation::TakeChar:
-        stream.takeChar();
-        break;
-    case Operation::ReadNumber:
-        stream.readNumber();
-        break;
-    case Operation::ReadLine:
-        stream.readLine();
-        break;
-    case Operation::ReportPresentationError:
-        stream.report(Verdict::PresentationError, "m"_cp);
-        break;
+    case Operation::TakeChar: stream.takeChar(); break;
+    case Operation::ReadNumber: stream.readNumber(); break;
+    case Operation::ReadLine: stream.readLine(); break;
+    case Operation::ReportPresentationError: stream.report(Verdict::PresentationError, "m"_cp); break;
     case Operation::ReportWrongAnswer:
         stream.report(Verdict::WrongAnswer, shortTextOf(std::string(250, 'm').c_str()));
         break;

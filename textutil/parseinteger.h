@@ -55,11 +55,11 @@ inline ParsedInteger parseIntegerWithRoom(const char* bytes, int length)
     if (length >= 1 && length <= 8) {
         uint64_t word;
         __builtin_memcpy(&word, bytes, 8);
-        const int unused = 8 * (8 - length); // the bits of the bytes past the end
+        const int unused = 8 * (8 - length);          // the bits of the bytes past the end
         uint64_t digits = word ^ 0x3030303030303030u; // '0' to '9' become 0 to 9
         uint64_t notDigits = ((digits + 0x7676767676767676u) | digits) & 0x8080808080808080u;
         if ((notDigits << unused) == 0) {
-            digits <<= unused; // leading zeros in place of the bytes past the end
+            digits <<= unused;                    // leading zeros in place of the bytes past the end
             digits = digits * 10 + (digits >> 8); // pairs of digits
             constexpr uint64_t pairs = 0x000000FF000000FF;
             uint64_t value = ((digits & pairs) * (100 + (uint64_t{1000000} << 32)) +

@@ -75,7 +75,8 @@ const CheckCase verdictCases[] = {
      presentationErrorReport("Встретилось число, отличное от 0 и 1: 2"_cp)},
     {"an entrance value of -1", oneSinger, "1 0 -1", "1", 2,
      presentationErrorReport("Встретилось число, отличное от 0 и 1: -1"_cp)},
-    {"a singer without a microphone", oneSinger, "1 0 0", "1", 1, wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+    {"a singer without a microphone", oneSinger, "1 0 0", "1", 1,
+     wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
     {"a left wing short", oneSinger, "0 1 1", "1", 1, wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
     {"both wings negative: the left one is tested first", oneSinger, "-1 -1 1", "1", 1,
      wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
@@ -93,8 +94,8 @@ const CheckCase verdictCases[] = {
      better(bytes("0 м/ф вместо 1"_cp))},
     {"two exits after one entrance bring two microphones", bytes("0 2\n+ 1 Л Н\n- 1 Л\n- 1 Л\n- 7 П"_cp), "1 0 1", "1",
      0, okReport()},
-    {"a singer without a microphone before a wing short from the start", bytes("1 1\n+ 1 П Д\n- 1 П"_cp), "-1 0 0",
-     "1", 1, wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+    {"a singer without a microphone before a wing short from the start", bytes("1 1\n+ 1 П Д\n- 1 П"_cp), "-1 0 0", "1",
+     1, wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
     {"the second exit still holds the microphone: the next singers find it",
      bytes("0 3\n+ 1 Л Д\n- 1 П\n- 1 П\n+ 2 П Д\n+ 3 П Д\n- 2 Л"_cp), "1 0 1 1 1", "1", 0, okReport()},
     {"no entrance: the wings are never tested", "5 0", "-3 0", "0", 0, better("-3" + bytes(" м/ф вместо 0"_cp))},
@@ -134,7 +135,8 @@ const CheckCase inputCases[] = {
     {"an event line of 255 characters", "1 1\n+ 1 " + std::string(251, 'x') + "\n- 1 L", "1 0 1", "1", 1,
      wrongAnswerReport("Справа недостаток м/ф в момент 1"_cp)},
     {"an empty input file", "", "1 0 1", "1", 5, failureReport(unexpectedEnd, "{in}")},
-    {"a malformed pair count", "1 2x", "1 0 1", "1", 5, failureReport("Вместо \"2x\" ожидалось целое число"_cp, "{in}")},
+    {"a malformed pair count", "1 2x", "1 0 1", "1", 5,
+     failureReport("Вместо \"2x\" ожидалось целое число"_cp, "{in}")},
 };
 
 TEST(CheckerTest, Verdicts)

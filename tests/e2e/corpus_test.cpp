@@ -15,14 +15,10 @@ const std::string fuzzDir = FUZZ_DIR;
 std::string verdictTextOf(int exitCode)
 {
     switch (exitCode) {
-    case 0:
-        return "ok";
-    case 1:
-        return bytes("WA Неверный ответ"_cp);
-    case 2:
-        return bytes("PE Неверный формат вывода"_cp);
-    case 5:
-        return bytes("ОШИБКА"_cp);
+    case 0: return "ok";
+    case 1: return bytes("WA Неверный ответ"_cp);
+    case 2: return bytes("PE Неверный формат вывода"_cp);
+    case 5: return bytes("ОШИБКА"_cp);
     }
     return "";
 }

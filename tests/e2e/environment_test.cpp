@@ -69,9 +69,7 @@ const FaultRow faultRows[] = {
     {"no memory to open the answer", Target::Answer, "openat", "ENOMEM", 1, false, false, 5,
      [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.answer); }},
     {"no permission for the output: not there", Target::Output, "openat", "EACCES", 1, false, false, 2,
-     [](const Fixture& f) {
-         return presentationErrorReport(bytes("Отсутствует файл "_cp) + f.output);
-     }},
+     [](const Fixture& f) { return presentationErrorReport(bytes("Отсутствует файл "_cp) + f.output); }},
     {"no permission for the answer: read as empty", Target::Answer, "openat", "EACCES", 1, false, false, 5,
      [](const Fixture& f) { return failureReport("Неожиданный конец файла, ожидалось целое число"_cp, f.answer); }},
     {"the open's fstat of the output", Target::Output, "%fstat", "EIO", 1, false, false, 5,
@@ -89,13 +87,21 @@ const FaultRow faultRows[] = {
     {"a later block of the output", Target::LongOutput, "read", "EIO", 2, false, false, 5,
      [](const Fixture&) { return failureReport("Ошибка чтения файла"_cp); }},
     {"creating the result file", Target::Result, "openat", "ENOSPC", 1, true, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result); }},
+     [](const Fixture& f) {
+         return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result);
+     }},
     {"a full disk under the result file", Target::Result, "write", "ENOSPC", 1, true, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result); }},
+     [](const Fixture& f) {
+         return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result);
+     }},
     {"the result file over its size limit", Target::Result, "write", "EFBIG", 1, true, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result); }},
+     [](const Fixture& f) {
+         return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result);
+     }},
     {"closing the result file", Target::Result, "close", "EIO", 1, true, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result); }},
+     [](const Fixture& f) {
+         return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result);
+     }},
     {"a full non-blocking console, once", Target::Console, "write", "EAGAIN", 1, false, true, 1,
      [](const Fixture&) { return notOptimal; }},
     {"a full non-blocking console, every other time", Target::Console, "write", "EAGAIN", -2, false, true, 1,
@@ -109,8 +115,10 @@ const FaultRow faultRows[] = {
 std::vector<std::string> straceArguments(const Fixture& f, const FaultRow& row)
 {
     std::string when = row.when > 0 ? ":when=" + std::to_string(row.when) : row.when < 0 ? ":when=1+2" : "";
-    std::vector<std::string> args = {"strace", "-qq", "-o", "/dev/null", "-e", std::string("trace=") + row.call,
-                                     "-e", std::string("inject=") + row.call + ":error=" + row.error + when};
+    std::vector<std::string> args = {"strace", "-qq",
+                                     "-o",     "/dev/null",
+                                     "-e",     std::string("trace=") + row.call,
+                                     "-e",     std::string("inject=") + row.call + ":error=" + row.error + when};
     if (row.target != Target::Console)
         args.insert(args.end(), {"-P", pathOf(f, row.target)});
     const std::string& output = row.target == Target::LongOutput ? f.longOutput : f.output;

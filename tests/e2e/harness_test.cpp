@@ -101,8 +101,7 @@ TEST(ExtraOutputTest, OnlyBlanksUpToTheEndOrAByte26)
             runProgram(driver, {"checker", files.write("in", ""), files.write("out", output), files.write("ans", "")},
                        {"TEST_VERDICT=0"});
         EXPECT_EQ(run.exitCode, isOk ? 0 : 2) << testing::PrintToString(output);
-        EXPECT_EQ(run.out,
-                  isOk ? okReport() : presentationErrorReport(bytes("Лишняя информация в выходном файле"_cp)));
+        EXPECT_EQ(run.out, isOk ? okReport() : presentationErrorReport(bytes("Лишняя информация в выходном файле"_cp)));
     }
 }
 

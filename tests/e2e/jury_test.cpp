@@ -106,9 +106,11 @@ TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
         {{"prepare", test + "/set", "--tests", "1", "--seed", "1"}, "prepare: " + test + "/set: cannot be made"},
         {{"judge", files.path("none"), files.path("none")}, "judge: " + files.path("none") + ": cannot be read"},
         {{"judge", files.path(""), files.path("")}, "judge: " + files.path("") + ": holds no test"},
-        {{"judge", files.path(""), files.path(""), "--checker", files.path("none")}, "judge: " + files.path("none") + ": no checker"},
+        {{"judge", files.path(""), files.path(""), "--checker", files.path("none")},
+         "judge: " + files.path("none") + ": no checker"},
         {{"icpc-validator", test, test}, "usage: icpc-validator"},
-        {{"icpc-validator", test, test, files.path("none")}, "icpc-validator: " + files.path("none") + ": not a folder"},
+        {{"icpc-validator", test, test, files.path("none")},
+         "icpc-validator: " + files.path("none") + ": not a folder"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.argv));

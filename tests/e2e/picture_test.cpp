@@ -129,8 +129,8 @@ double inkedShare(const std::string& png)
     const size_t stride = size_t(width) * size_t(channels);
     std::vector<uint8_t> raw((stride + 1) * height);
     uLongf size = raw.size();
-    if (width == 0 || uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()),
-                                 compressed.size()) != Z_OK)
+    if (width == 0 ||
+        uncompress(raw.data(), &size, reinterpret_cast<const Bytef*>(compressed.data()), compressed.size()) != Z_OK)
         return -1;
     std::vector<uint8_t> previous(stride, 0), line(stride);
     size_t inked = 0;
@@ -177,20 +177,28 @@ TEST(PictureTest, TheJudgesPageOpensInABrowser)
         GTEST_SKIP() << "chromium is not installed";
     Scratch files;
     const std::string tests = files.path("tests"), outputs = files.path("outputs");
-    ASSERT_EQ(runProgram(tools + "/prepare", {"prepare", tests, "--tests", "3", "--seed", "4", "--pairs", "30"}).exitCode, 0);
+    ASSERT_EQ(
+        runProgram(tools + "/prepare", {"prepare", tests, "--tests", "3", "--seed", "4", "--pairs", "30"}).exitCode, 0);
     files.write("outputs/01", "0 0\r\n");
     files.write("outputs/02", "x");
     const std::string page = files.path("report.html");
     EXPECT_EQ(runProgram(tools + "/judge", {"judge", tests, outputs, "--html", page}).exitCode, 1);
-    std::vector<std::string> argv = {"chromium", "--headless", "--disable-gpu", "--disable-quic", "--no-first-run",
-                                     "--disable-background-networking", "--disable-component-update", "--disable-sync",
-                                     "--user-data-dir=" + files.path("profile"), "--dump-dom", "file://" + page};
+    std::vector<std::string> argv = {"chromium",
+                                     "--headless",
+                                     "--disable-gpu",
+                                     "--disable-quic",
+                                     "--no-first-run",
+                                     "--disable-background-networking",
+                                     "--disable-component-update",
+                                     "--disable-sync",
+                                     "--user-data-dir=" + files.path("profile"),
+                                     "--dump-dom",
+                                     "file://" + page};
     if (geteuid() == 0)
-        argv.insert(argv.begin() + 1, "--no-sandbox"); // Chromium will not start as root without it
+        argv.insert(argv.begin() + 1, "--no-sandbox");  // Chromium will not start as root without it
     const std::string log = files.path("chromium.log"); // its complaints about the missing desktop bus
-    RunResult dom = runProgram(chromium, argv, {"HOME=" + files.path("")}, [&] {
-        dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-    });
+    RunResult dom = runProgram(chromium, argv, {"HOME=" + files.path("")},
+                               [&] { dup2(open(log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO); });
     EXPECT_EQ(dom.exitCode, 0);
     EXPECT_TRUE(contains(dom.out, "<table>")) << dom.out.substr(0, 500);
     EXPECT_TRUE(contains(dom.out, "3 tests: 3 presentation error"));

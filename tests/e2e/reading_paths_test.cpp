@@ -157,14 +157,14 @@ TEST(ReadingPathsTest, LinesNearTheUsualFormAreSplitAsWords)
         int exitCode; // 0 ok, 1 wrong (an entrance on the right), 5 a failure of the test
     };
     const Case cases[] = {
-        {"+ %d \x8b \x84", "- %d \x8b \x8d", 0},        // the usual form
-        {"+  %d \x8b \x84", "-  %d \x8b", 0},            // doubled spaces: 6 bytes at the least
-        {"+ %d  \x8b \x84 ", "- %d \x8b  \x8d", 0},     // doubled and trailing spaces
-        {" + %d \x8b \x84", "- %d \x8b", 0},             // a leading space, an exit of three fields
-        {"+ %d \x8b\t \x84", "- %d \x8b \x8d", 1},     // a tab belongs to the wing: not "Л"
-        {"+ %d \x8b \x84 x", "- %d \x8b \x8d y", 0},    // a fifth field
-        {"+ %d\t \x8b \x84", "- %d \x8b \x8d", 5},     // a tab after the number
-        {"+ 0%d \x8b \x84", "- 0%d \x8b \x8d", 0},      // leading zeros
+        {"+ %d \x8b \x84", "- %d \x8b \x8d", 0},     // the usual form
+        {"+  %d \x8b \x84", "-  %d \x8b", 0},        // doubled spaces: 6 bytes at the least
+        {"+ %d  \x8b \x84 ", "- %d \x8b  \x8d", 0},  // doubled and trailing spaces
+        {" + %d \x8b \x84", "- %d \x8b", 0},         // a leading space, an exit of three fields
+        {"+ %d \x8b\t \x84", "- %d \x8b \x8d", 1},   // a tab belongs to the wing: not "Л"
+        {"+ %d \x8b \x84 x", "- %d \x8b \x8d y", 0}, // a fifth field
+        {"+ %d\t \x8b \x84", "- %d \x8b \x8d", 5},   // a tab after the number
+        {"+ 0%d \x8b \x84", "- 0%d \x8b \x8d", 0},   // leading zeros
     };
     Scratch scratch;
     for (const Case& c : cases) {

@@ -48,7 +48,8 @@ TEST(TerminalTest, EachVerdictInItsColour)
     std::string extra = files.write("extra", "1 0\r\n1 0 1\r\nmore");
     auto args = exampleArguments("ok");
     RunResult run = runOnTerminal(checker, {args[0], args[1], extra, args[3]}, utf8Terminal);
-    EXPECT_EQ(run.out, "\x1b[96mPE Неверный формат вывода\x1b[39m\x1b[37m Лишняя информация в выходном файле \r\n\x1b[39m");
+    EXPECT_EQ(run.out,
+              "\x1b[96mPE Неверный формат вывода\x1b[39m\x1b[37m Лишняя информация в выходном файле \r\n\x1b[39m");
 
     RunResult partial = runOnTerminal(VERDICT_DRIVER, args, {"TERM=xterm", "LANG=C.UTF-8", "TEST_VERDICT=9"});
     EXPECT_EQ(partial.out, "\x1b[93mPC3 Частично верный ответ\x1b[39m\x1b[37m  \r\n\x1b[39m");
@@ -80,7 +81,9 @@ TEST(TerminalTest, OutsideUtf8NoByteBeyondAsciiArrivesRaw)
 {
     Scratch files;
     auto args = exampleArguments("ok");
-    args[2] = files.write("out", "1 0 \x9b""2J\x9d""0;t\x9c");
+    args[2] = files.write("out", "1 0 \x9b"
+                                 "2J\x9d"
+                                 "0;t\x9c");
     RunResult run = runOnTerminal(checker, args, {"TERM=xterm", "LANG=C", "NO_COLOR=1"});
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.out, escapedBeyondAscii("PE Неверный формат вывода Вместо \""_cp) + "\\x9B2J\\x9D0;t\\x9C" +

@@ -50,8 +50,8 @@ TEST(PrepareTest, WritesValidatedTestsWithTheirAnswersAndPlans)
     // rounded up: the set grows to the largest test.
     const std::pair<const char*, const char*> derived[] = {{"01", "4"}, {"02", "7"}, {"03", "10"}};
     for (int i = 0; i < 3; i++) {
-        RunResult generated = runProgram(tools + "/generate", {"generate", std::to_string(5 * 1000003 + i + 1),
-                                                               derived[i].second, "--crowd", "20"});
+        RunResult generated = runProgram(
+            tools + "/generate", {"generate", std::to_string(5 * 1000003 + i + 1), derived[i].second, "--crowd", "20"});
         EXPECT_EQ(readFileIfAny(set + "/" + derived[i].first), generated.out) << derived[i].first;
     }
     EXPECT_FALSE(readFileIfAny(set + "/04").has_value());
@@ -147,17 +147,18 @@ TEST(IcpcValidatorTest, ExamplesEndInTheJudgesExitCodesWithTheirMessage)
         SCOPED_TRACE(c.example);
         Scratch feedback;
         const std::string dir = examples + "/" + c.example;
-        RunResult run = runProgram(tools + "/icpc-validator",
-                                   {"icpc-validator", dir + "/input.txt", dir + "/answer.txt", feedback.path(""), "extra"},
-                                   {}, stdinFrom(dir + "/output.txt"));
+        RunResult run =
+            runProgram(tools + "/icpc-validator",
+                       {"icpc-validator", dir + "/input.txt", dir + "/answer.txt", feedback.path(""), "extra"}, {},
+                       stdinFrom(dir + "/output.txt"));
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), c.judgeMessage);
         // The picture beside it, with the failing moment marked when there is one.
         std::string picture = readFileIfAny(feedback.path("plan.svg")).value_or("");
         EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
-        EXPECT_EQ(picture.find("failure-moment") != std::string::npos, std::string(c.example) == "shortage" ||
-                                                                          std::string(c.example) == "singer");
+        EXPECT_EQ(picture.find("failure-moment") != std::string::npos,
+                  std::string(c.example) == "shortage" || std::string(c.example) == "singer");
     }
 }
 
@@ -176,14 +177,16 @@ TEST(IcpcValidatorTest, AnOutputThroughAPipe)
                                    }
                                });
     EXPECT_EQ(run.exitCode, 43);
-    EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), "WA Неверный ответ\nСправа недостаток м/ф в момент 2\n");
+    EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")),
+              "WA Неверный ответ\nСправа недостаток м/ф в момент 2\n");
     EXPECT_NE(readFileIfAny(feedback.path("plan.svg")).value_or("").find("failure-moment"), std::string::npos);
 }
 
 TEST(IcpcValidatorTest, AFailureOrARunTimeStopIsNeitherVerdict)
 {
     Scratch files;
-    const std::string input = files.write("in", "1 1\r\n+ 1001 " + bytes("Л Д"_cp) + "\r\n- 1001 " + bytes("Л"_cp) + "\r\n");
+    const std::string input =
+        files.write("in", "1 1\r\n+ 1001 " + bytes("Л Д"_cp) + "\r\n- 1001 " + bytes("Л"_cp) + "\r\n");
     const std::string output = files.write("out", "1 0\r\n1\r\n");
     const std::string answer = files.write("ans", "1\r\n");
     const struct {
@@ -191,14 +194,15 @@ TEST(IcpcValidatorTest, AFailureOrARunTimeStopIsNeitherVerdict)
     } rows[] = {
         {input, answer, "icpc-validator: the check failed: Runtime error 201 at hasMicrophone[performer].\n"},
         {examples + "/ok/input.txt", files.path("none"),
-         "icpc-validator: the check failed: Неожиданный конец файла, ожидалось целое число (" + files.path("none") + ")\n"},
+         "icpc-validator: the check failed: Неожиданный конец файла, ожидалось целое число (" + files.path("none") +
+             ")\n"},
     };
     for (const auto& row : rows) {
-        RunResult run = runProgram(tools + "/icpc-validator", {"icpc-validator", row.input, row.answer, files.path("")},
-                                   {}, [&] {
-                                       stdinFrom(output)();
-                                       stderrTo(files.path("stderr"))();
-                                   });
+        RunResult run =
+            runProgram(tools + "/icpc-validator", {"icpc-validator", row.input, row.answer, files.path("")}, {}, [&] {
+                stdinFrom(output)();
+                stderrTo(files.path("stderr"))();
+            });
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(readFileIfAny(files.path("stderr")), row.stderrText);
@@ -215,26 +219,28 @@ TEST(WorkflowTest, AFileThatCannotBeWrittenIsSaid)
     const std::string dir = examples + "/ok";
     mkdir(files.path("feedback").c_str(), 0755);
     mkdir(files.path("feedback/judgemessage.txt").c_str(), 0755);
-    RunResult adapter = runProgram(tools + "/icpc-validator",
-                                   {"icpc-validator", dir + "/input.txt", dir + "/answer.txt", files.path("feedback")},
-                                   {}, [&] {
-                                       stdinFrom(dir + "/output.txt")();
-                                       stderrTo(errors)();
-                                   });
+    RunResult adapter =
+        runProgram(tools + "/icpc-validator",
+                   {"icpc-validator", dir + "/input.txt", dir + "/answer.txt", files.path("feedback")}, {}, [&] {
+                       stdinFrom(dir + "/output.txt")();
+                       stderrTo(errors)();
+                   });
     EXPECT_EQ(adapter.exitCode, 1);
-    EXPECT_EQ(readFileIfAny(errors).value_or("").rfind(files.path("feedback/judgemessage.txt") + ": cannot be written", 0), 0u);
+    EXPECT_EQ(
+        readFileIfAny(errors).value_or("").rfind(files.path("feedback/judgemessage.txt") + ": cannot be written", 0),
+        0u);
 
-    RunResult picture = runProgram(tools + "/visualize", {"visualize", dir + "/input.txt", dir + "/output.txt", "-o",
-                                                          files.path("none/plan.svg")},
-                                   {}, stderrTo(errors));
+    RunResult picture = runProgram(
+        tools + "/visualize", {"visualize", dir + "/input.txt", dir + "/output.txt", "-o", files.path("none/plan.svg")},
+        {}, stderrTo(errors));
     EXPECT_EQ(picture.exitCode, 2);
     EXPECT_EQ(readFileIfAny(errors).value_or("").rfind(files.path("none/plan.svg") + ": cannot be written", 0), 0u);
 
     const std::string set = files.path("set");
     ASSERT_EQ(prepare(set, {"--tests", "1", "--seed", "1", "--pairs", "3", "--plans"}).exitCode, 0);
     rename((set + "/01.plan").c_str(), files.path("01").c_str());
-    RunResult judge = runProgram(tools + "/judge", {"judge", set, files.path(""), "--html", files.path("none/page.html")},
-                                 {}, stderrTo(errors));
+    RunResult judge = runProgram(
+        tools + "/judge", {"judge", set, files.path(""), "--html", files.path("none/page.html")}, {}, stderrTo(errors));
     EXPECT_EQ(judge.exitCode, 2);
     EXPECT_EQ(judge.out, "01  ok\n1 test: 1 ok\n");
     EXPECT_EQ(readFileIfAny(errors).value_or("").rfind(files.path("none/page.html") + ": cannot be written", 0), 0u);
@@ -244,7 +250,8 @@ TEST(IcpcValidatorTest, TheInputValidatorFlagAnswers42Or43)
 {
     Scratch files;
     const std::string errors = files.path("stderr");
-    RunResult valid = runProgram(tools + "/validate", {"validate", "--icpc"}, {}, stdinFrom(examples + "/ok/input.txt"));
+    RunResult valid =
+        runProgram(tools + "/validate", {"validate", "--icpc"}, {}, stdinFrom(examples + "/ok/input.txt"));
     RunResult invalid = runProgram(tools + "/validate", {"validate", "--icpc"}, {}, [&] {
         stdinFrom(examples + "/ok/output.txt")();
         stderrTo(errors)();

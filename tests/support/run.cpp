@@ -1,5 +1,5 @@
-#include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "tests/support/reports.h"
 
 #include <cerrno>
 #include <fcntl.h>
