@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "checker/testdescription.h"
-#include "jury/cli.h"
-#include "jury/generator.h"
+#include "jury/common/cli.h"
+#include "jury/testfiles/generator.h"
 
 namespace {
 

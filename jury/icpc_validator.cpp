@@ -14,9 +14,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "jury/cli.h"
-#include "jury/picture.h"
-#include "jury/planpicture.h"
+#include "jury/common/cli.h"
+#include "jury/pictures/picture.h"
+#include "jury/pictures/planpicture.h"
 
 namespace {
 

@@ -11,8 +11,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "jury/cli.h"
-#include "jury/judging.h"
+#include "jury/common/cli.h"
+#include "jury/judging/judging.h"
 
 namespace {
 

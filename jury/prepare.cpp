@@ -14,10 +14,10 @@
 #include <unistd.h>
 
 #include "checker/testdescription.h"
-#include "jury/cli.h"
-#include "jury/generator.h"
-#include "jury/solver.h"
-#include "jury/testfile.h"
+#include "jury/common/cli.h"
+#include "jury/solving/solver.h"
+#include "jury/testfiles/generator.h"
+#include "jury/testfiles/testfile.h"
 
 namespace {
 

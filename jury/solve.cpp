@@ -3,9 +3,9 @@
 // writes such a plan as a contestant's output file when one is named.
 #include <cstdio>
 
-#include "jury/cli.h"
-#include "jury/solver.h"
-#include "jury/testfile.h"
+#include "jury/common/cli.h"
+#include "jury/solving/solver.h"
+#include "jury/testfiles/testfile.h"
 
 namespace {
 

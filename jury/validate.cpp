@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "jury/cli.h"
-#include "jury/testfile.h"
+#include "jury/common/cli.h"
+#include "jury/testfiles/testfile.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "jury/cli.h"
-#include "jury/planpicture.h"
+#include "jury/common/cli.h"
+#include "jury/pictures/planpicture.h"
 
 namespace {
 

@@ -2,9 +2,9 @@
 // validator against a table of broken tests, the generator's reproducibility.
 #include <gtest/gtest.h>
 
-#include "jury/generator.h"
-#include "jury/solver.h"
-#include "jury/testfile.h"
+#include "jury/testfiles/generator.h"
+#include "jury/solving/solver.h"
+#include "jury/testfiles/testfile.h"
 #include "tests/support/run.h"
 #include "textutil/shorttext.h"
 

@@ -26,7 +26,3 @@ TestFile readTestFile(const std::string& bytes);
 
 // "line 3, column 5: expected ..., found ...".
 std::string describe(const Fault& fault);
-
-// A byte run as a person should read it: code page 866 letters in UTF-8,
-// other bytes outside printable ASCII as \xHH.
-std::string readable(const std::string& bytes);

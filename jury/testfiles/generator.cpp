@@ -1,10 +1,13 @@
-#include "jury/generator.h"
+#include "jury/testfiles/generator.h"
 
 #include <algorithm>
+#include <cstring>
 #include <set>
 #include <vector>
 
 #include "checker/testdescription.h"
+#include "jury/common/cli.h"
+#include "jury/common/text.h"
 #include "textutil/shorttext.h"
 
 namespace {
@@ -24,11 +27,6 @@ struct Random {
     size_t below(size_t bound) { return static_cast<size_t>(next() % bound); }
     bool chance(double share) { return static_cast<double>(next() >> 11) * 0x1.0p-53 < share; }
 };
-
-std::string bytesOf(const ShortText& text)
-{
-    return std::string(text.bytes, text.length);
-}
 
 } // namespace
 
@@ -60,4 +58,19 @@ std::string generateTest(uint64_t seed, int pairs, const GeneratorOptions& optio
         lines += "\r\n";
     }
     return std::to_string(seen.size()) + " " + std::to_string(pairs) + "\r\n" + lines;
+}
+
+bool readGeneratorOption(const char* tool, const char* name, const char* value, GeneratorOptions& options)
+{
+    uint64_t crowd;
+    if (strcmp(name, "--singers") == 0)
+        return parseShare(value, options.singers) || badArgument(tool, name, value);
+    if (strcmp(name, "--left") == 0)
+        return parseShare(value, options.left) || badArgument(tool, name, value);
+    if (strcmp(name, "--crowd") != 0)
+        return badArgument(tool, "option", name);
+    if (!parseCount(value, 1, maxPerformer, crowd))
+        return badArgument(tool, name, value);
+    options.crowd = static_cast<int>(crowd);
+    return true;
 }

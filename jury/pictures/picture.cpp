@@ -1,7 +1,9 @@
-#include "jury/picture.h"
+#include "jury/pictures/picture.h"
 
 #include <algorithm>
 #include <cstdio>
+
+#include "jury/common/text.h"
 
 namespace {
 
@@ -16,21 +18,6 @@ struct Visit {
 };
 
 } // namespace
-
-std::string xmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 namespace {
 

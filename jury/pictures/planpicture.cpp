@@ -1,4 +1,4 @@
-#include "jury/planpicture.h"
+#include "jury/pictures/planpicture.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -9,7 +9,7 @@
 #include "checker/testdescription.h"
 #include "harness/checkstream.h"
 #include "harness/startup.h"
-#include "jury/testfile.h"
+#include "jury/common/text.h"
 #include "platform/runtimestop.h"
 
 namespace {
@@ -22,7 +22,7 @@ ReadBlock planBlock;
 
 std::string utf8(const ShortText& text)
 {
-    return readable(std::string(text.bytes, text.length));
+    return readable(bytesOf(text));
 }
 
 // The verdict and comment, and the test when the check read it whole: every

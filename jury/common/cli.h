@@ -11,8 +11,6 @@
 #include <cstdint>
 #include <string>
 
-#include "jury/generator.h"
-
 inline constexpr int exitBrokenCall = 2;
 inline constexpr int exitInternalError = 3;
 
@@ -33,10 +31,6 @@ bool parseShare(const char* text, double& value);
 // One line on standard error, "TOOL: WHAT: TEXT is not allowed; see TOOL
 // --help"; returns false.
 bool badArgument(const char* tool, const char* what, const char* text);
-
-// One of the generator's options (--singers, --crowd, --left) and its value
-// into options; false, with the line of badArgument, when either is wrong.
-bool readGeneratorOption(const char* tool, const char* name, const char* value, GeneratorOptions& options);
 
 // Runs a tool's body; an exception that would escape it is one line on
 // standard error and exitInternalError instead.

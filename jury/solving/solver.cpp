@@ -9,7 +9,7 @@
 // the minimum flow: a feasible flow of the singers' microphones alone, less
 // the largest flow that can be pushed back from sink to source without
 // touching a singer's edge.
-#include "jury/solver.h"
+#include "jury/solving/solver.h"
 
 #include <algorithm>
 #include <limits>

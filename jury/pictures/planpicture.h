@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "harness/conclusion.h"
-#include "jury/picture.h"
+#include "jury/pictures/picture.h"
 
 // Receives the settled check and its picture at the end of the run and
 // returns the exit code. A run-time stop comes as a failure whose comment is

@@ -25,8 +25,5 @@ struct StagePicture {
 // and are drawn thinner, so that 3000 pairs stay readable and small.
 inline constexpr int maxLanes = 120;
 
-// Text for XML and HTML: & < > and " as entities.
-std::string xmlEscaped(const std::string& text);
-
 // The whole picture, the same bytes for the same facts.
 std::string drawStage(const StagePicture& picture);

@@ -1,4 +1,4 @@
-#include "jury/judging.h"
+#include "jury/judging/judging.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -10,8 +10,7 @@
 #include <unistd.h>
 
 #include "harness/verdict.h"
-#include "jury/picture.h"
-#include "jury/testfile.h"
+#include "jury/common/text.h"
 #include "textutil/shorttext.h"
 
 extern char** environ;
@@ -71,11 +70,6 @@ Outcome outcomeOf(int exitCode)
     case 215: return Outcome::RuntimeStop;
     default: return Outcome::NotRun;
     }
-}
-
-std::string bytesOf(const ShortText& text)
-{
-    return std::string(text.bytes, text.length);
 }
 
 // The console report is the verdict's text, a blank, the comment and " CR LF";

@@ -1,11 +1,9 @@
-#include "jury/cli.h"
+#include "jury/common/cli.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <exception>
-
-#include "checker/testdescription.h"
 
 bool readWholeFile(const char* path, std::string& bytes)
 {
@@ -72,21 +70,6 @@ bool badArgument(const char* tool, const char* what, const char* text)
 {
     fprintf(stderr, "%s: %s: %s is not allowed; see %s --help\n", tool, what, text, tool);
     return false;
-}
-
-bool readGeneratorOption(const char* tool, const char* name, const char* value, GeneratorOptions& options)
-{
-    uint64_t crowd;
-    if (strcmp(name, "--singers") == 0)
-        return parseShare(value, options.singers) || badArgument(tool, name, value);
-    if (strcmp(name, "--left") == 0)
-        return parseShare(value, options.left) || badArgument(tool, name, value);
-    if (strcmp(name, "--crowd") != 0)
-        return badArgument(tool, "option", name);
-    if (!parseCount(value, 1, maxPerformer, crowd))
-        return badArgument(tool, name, value);
-    options.crowd = static_cast<int>(crowd);
-    return true;
 }
 
 int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char** argv)

@@ -12,3 +12,8 @@ struct GeneratorOptions {
 
 // A test of pairs entrances and exits, in code page 866 with CR LF line ends.
 std::string generateTest(uint64_t seed, int pairs, const GeneratorOptions& options);
+
+// One of the generator's options (--singers, --crowd, --left) and its value
+// from a tool's command line into options; false, with the line of
+// badArgument, when either is wrong.
+bool readGeneratorOption(const char* tool, const char* name, const char* value, GeneratorOptions& options);

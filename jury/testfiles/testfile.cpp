@@ -1,24 +1,19 @@
-#include "jury/testfile.h"
+#include "jury/testfiles/testfile.h"
 
 #include <algorithm>
 #include <map>
 
+#include "jury/common/text.h"
+
 #include "textutil/charset.h"
-#include "textutil/cp866.h"
-#include "textutil/display.h"
 #include "textutil/parseinteger.h"
 #include "textutil/shorttext.h"
 
 namespace {
 
-std::string stringOf(const ShortText& text)
-{
-    return std::string(text.bytes, text.length);
-}
-
 const std::string plus = "+", minus = "-";
-const std::string leftWing = stringOf("Л"_cp), rightWing = stringOf("П"_cp);
-const std::string singing = stringOf("Д"_cp), silent = stringOf("Н"_cp);
+const std::string leftWing = bytesOf("Л"_cp), rightWing = bytesOf("П"_cp);
+const std::string singing = bytesOf("Д"_cp), silent = bytesOf("Н"_cp);
 
 struct Line {
     int number;
@@ -268,20 +263,4 @@ std::string describe(const Fault& fault)
 {
     return "line " + std::to_string(fault.line) + ", column " + std::to_string(fault.column) + ": expected " +
            fault.expected + ", found " + fault.found;
-}
-
-std::string readable(const std::string& bytes)
-{
-    std::string shown;
-    char piece[maxShownBytes];
-    for (char byte : bytes) {
-        auto c = static_cast<unsigned char>(byte);
-        uint16_t point = cp866::codePointOf(c);
-        bool russian = (point >= 0x410 && point <= 0x44F) || point == 0x401 || point == 0x451;
-        if ((c >= 0x20 && c < 0x7F) || russian)
-            shown.append(piece, putUtf8(piece, point));
-        else
-            shown.append(piece, putEscaped(piece, c));
-    }
-    return shown;
 }
