@@ -4,15 +4,14 @@
 #include <algorithm>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "tests/e2e/jurytools.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
 namespace {
-
-const std::string checker = CHECKER_BINARY;
-const std::string tools = JURY_DIR;
 
 TEST(JuryToolsTest, GeneratedTestsAreValidAndTheirSolutionsPassOnlyWithTheTrueMinimum)
 {
@@ -114,11 +113,8 @@ TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.argv));
-        std::string errors = files.path("stderr");
-        RunResult run = runProgram(tools + "/" + row.argv[0], row.argv, {}, [&] {
-            dup2(open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDERR_FILENO);
-        });
-        std::string shown = readFileIfAny(errors).value_or("");
+        RunResult run = runProgram(tools + "/" + row.argv[0], row.argv);
+        const std::string& shown = run.err;
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "") << "nothing on standard output, not even a total";
         EXPECT_EQ(shown.rfind(row.firstWords, 0), 0u) << shown;
@@ -136,6 +132,34 @@ TEST(JuryToolsTest, HelpPrintsTheUsageAndSucceeds)
         EXPECT_EQ(version.exitCode, 0) << tool;
         EXPECT_EQ(version.out, std::string(tool) + " " + CHECKER_VERSION + "\n");
     }
+}
+
+// Files that cannot be written end a tool with one line on standard error:
+// a judgemessage.txt that is a folder, a page or a picture in a folder that
+// is not there.
+TEST(JuryToolsTest, AFileThatCannotBeWrittenIsSaid)
+{
+    Scratch files;
+    const std::string dir = examples + "/ok";
+    mkdir(files.path("feedback").c_str(), 0755);
+    mkdir(files.path("feedback/judgemessage.txt").c_str(), 0755);
+    RunResult adapter = runTool("icpc-validator", {dir + "/input.txt", dir + "/answer.txt", files.path("feedback")},
+                                StandardInput::fromFile(dir + "/output.txt"));
+    EXPECT_EQ(adapter.exitCode, 1);
+    EXPECT_EQ(adapter.err.rfind(files.path("feedback/judgemessage.txt") + ": cannot be written", 0), 0u);
+
+    RunResult picture =
+        runTool("visualize", {dir + "/input.txt", dir + "/output.txt", "-o", files.path("none/plan.svg")});
+    EXPECT_EQ(picture.exitCode, 2);
+    EXPECT_EQ(picture.err.rfind(files.path("none/plan.svg") + ": cannot be written", 0), 0u);
+
+    const std::string set = files.path("set");
+    ASSERT_EQ(prepare(set, {"--tests", "1", "--seed", "1", "--pairs", "3", "--plans"}).exitCode, 0);
+    rename((set + "/01.plan").c_str(), files.path("01").c_str());
+    RunResult judge = runTool("judge", {set, files.path(""), "--html", files.path("none/page.html")});
+    EXPECT_EQ(judge.exitCode, 2);
+    EXPECT_EQ(judge.out, "01  ok\n1 test: 1 ok\n");
+    EXPECT_EQ(judge.err.rfind(files.path("none/page.html") + ": cannot be written", 0), 0u);
 }
 
 } // namespace

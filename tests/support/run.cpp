@@ -2,9 +2,11 @@
 #include "tests/support/reports.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
 #include <pty.h>
+#include <signal.h>
 #include <sstream>
 #include <stdexcept>
 #include <sys/wait.h>
@@ -27,6 +29,40 @@ void noStandardInput()
 {
     int nothing = open("/dev/null", O_RDONLY);
     dup2(nothing, STDIN_FILENO);
+}
+
+// The bytes on a pipe, written by a process of their own that ends when they
+// are written or the reader has gone; returns the reading end.
+int pipeFedBy(const std::string& bytes, pid_t& writer)
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        throw std::runtime_error("pipe");
+    writer = fork();
+    if (writer == 0) {
+        signal(SIGPIPE, SIG_DFL);
+        close(ends[0]);
+        for (size_t done = 0; done < bytes.size();) {
+            ssize_t n = write(ends[1], bytes.data() + done, bytes.size() - done);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        _exit(0);
+    }
+    close(ends[1]);
+    return ends[0];
+}
+
+// A file of the process's own for a child's standard error, read back after.
+int errorCapture()
+{
+    FILE* file = tmpfile();
+    if (file == nullptr)
+        throw std::runtime_error("tmpfile");
+    return dup(fileno(file)); // the FILE stays open, unused, until exit: a few per test binary
 }
 
 [[noreturn]] void execInChild(const std::string& binary, const std::vector<std::string>& argv,
@@ -66,23 +102,45 @@ int waitFor(pid_t child)
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& argv,
                      const std::vector<std::string>& environment, const std::function<void()>& inChild)
 {
+    return runProgram(binary, argv, StandardInput{}, environment, inChild);
+}
+
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& argv, const StandardInput& input,
+                     const std::vector<std::string>& environment, const std::function<void()>& inChild)
+{
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
         throw std::runtime_error("pipe");
+    const int errors = errorCapture();
+    pid_t writer = -1;
+    const int fed = input.kind == StandardInput::Pipe ? pipeFedBy(input.text, writer) : -1;
     pid_t child = fork();
     if (child == 0) {
         dup2(pipeFds[1], STDOUT_FILENO);
+        dup2(errors, STDERR_FILENO);
         close(pipeFds[0]);
         close(pipeFds[1]);
         noStandardInput();
+        if (input.kind == StandardInput::File)
+            dup2(open(input.text.c_str(), O_RDONLY), STDIN_FILENO);
+        if (fed >= 0)
+            dup2(fed, STDIN_FILENO);
         if (inChild)
             inChild();
         execInChild(binary, argv, environment);
     }
     close(pipeFds[1]);
+    if (fed >= 0)
+        close(fed);
     std::string out = readAll(pipeFds[0]);
     close(pipeFds[0]);
-    return {waitFor(child), out};
+    const int exitCode = waitFor(child);
+    if (writer > 0)
+        waitFor(writer); // gone as soon as the reader is
+    lseek(errors, 0, SEEK_SET);
+    std::string err = readAll(errors);
+    close(errors);
+    return {exitCode, out, err};
 }
 
 RunResult runOnTerminal(const std::string& binary, const std::vector<std::string>& argv,
@@ -107,7 +165,7 @@ RunResult runOnTerminal(const std::string& binary, const std::vector<std::string
     close(slave);
     std::string out = readAll(master);
     close(master);
-    return {waitFor(child), out};
+    return {waitFor(child), out, {}};
 }
 
 Scratch::Scratch()

@@ -1,7 +1,8 @@
-// Running a built binary the way a judging system does: chosen argv[0], no
-// standard input, a chosen environment; its exit code and standard output.
-// A run that takes over 20 seconds is killed (exit code -1): a hang fails
-// the test instead of stopping the suite.
+// Running a built binary the way a judging system does: chosen argv[0], a
+// chosen standard input (none unless given), a chosen environment; its exit
+// code, standard output and standard error. A run that takes over 20 seconds
+// is killed (exit code -1): a hang fails the test instead of stopping the
+// suite.
 #pragma once
 
 #include <filesystem>
@@ -15,11 +16,26 @@
 struct RunResult {
     int exitCode; // -1 when the program did not exit normally
     std::string out;
+    std::string err; // empty when inChild sent standard error elsewhere
 };
 
 // inChild runs in the child just before the program starts, to change its
 // limits or descriptors.
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& argv,
+                     const std::vector<std::string>& environment = {}, const std::function<void()>& inChild = {});
+
+// What a run reads on standard input: nothing (/dev/null), a file opened by
+// name, or bytes written into a pipe by a process of their own, so that
+// any amount can be fed whatever the program reads.
+struct StandardInput {
+    enum Kind { None, File, Pipe } kind = None;
+    std::string text; // the file's name, or the pipe's bytes
+
+    static StandardInput fromFile(const std::string& path) { return {File, path}; }
+    static StandardInput onPipe(const std::string& bytes) { return {Pipe, bytes}; }
+};
+
+RunResult runProgram(const std::string& binary, const std::vector<std::string>& argv, const StandardInput& input,
                      const std::vector<std::string>& environment = {}, const std::function<void()>& inChild = {});
 
 // Like runProgram, with standard output on a pseudo-terminal in raw mode.
