@@ -45,13 +45,10 @@ struct EventFields {
     const int16_t value = checkedStore<int16_t>(performer.value, "events[moment].performer");
     if (performer.errorPosition != 0)
         failPerformerNumber();
-    // A number outside 1 to maxPerformer meets its range stop at the replay,
-    // if the replay comes so far; 0 keeps that stop and fits the field.
-    const uint16_t stored = value >= 1 && value <= maxPerformer ? static_cast<uint16_t>(value) : 0;
-    event = {.performer = static_cast<uint16_t>(stored & 0x3FF),
-             .enters = fields.sign == "+"_cp,
-             .fromLeft = fields.wing == "Л"_cp,
-             .sings = fields.song == "Д"_cp,
+    event = {.performer = static_cast<uint16_t>(storedPerformer(value) & 0x3FF),
+             .enters = fields.sign == entranceSign,
+             .fromLeft = fields.wing == leftWing,
+             .sings = fields.song == singsWord,
              .unused = 0};
 }
 

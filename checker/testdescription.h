@@ -4,6 +4,8 @@
 
 #include <stdint.h>
 
+#include "textutil/shorttext.h"
+
 // Two bytes an event, so that the 6000 events of a test touch three pages.
 struct PerformerEvent {
     uint16_t performer : 10; // 1 to maxPerformer; 0 stands for any other number
@@ -18,6 +20,22 @@ struct PerformerEvent {
 inline constexpr int32_t maxEvents = 6000;
 inline constexpr int32_t maxPerformer = 1000; // performers are numbered 1 to maxPerformer
 static_assert(maxPerformer < 1 << 10, "a performer's number fills the ten bits of its field");
+
+// The performer field of a number read from the file: a number outside 1 to
+// maxPerformer is stored as 0, which fits the field and meets the range
+// stop when the replay comes to it.
+constexpr uint16_t storedPerformer(int32_t number)
+{
+    return number >= 1 && number <= maxPerformer ? static_cast<uint16_t>(number) : 0;
+}
+
+// The words of an event line, each compared whole. The checker takes any
+// sign but entranceSign for an exit, any wing but leftWing for the right
+// one and any song word but singsWord for silence; the jury writes the
+// other word of each pair.
+inline constexpr ShortText entranceSign = "+"_cp, exitSign = "-"_cp;
+inline constexpr ShortText leftWing = "Л"_cp, rightWing = "П"_cp;
+inline constexpr ShortText singsWord = "Д"_cp, silentWord = "Н"_cp;
 
 // Indexed 1 to maxEvents, in the order of the file; index 0 is unused.
 extern PerformerEvent events[maxEvents + 1];

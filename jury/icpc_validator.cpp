@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr uint8_t exitAccepted = 42, exitRejected = 43, exitJudgeError = 1;
+constexpr uint8_t exitJudgeError = 1;
 
 const Usage usage = {"icpc-validator",
                      "usage: icpc-validator <input file> <answer file> <feedback folder> [arguments...] < output\n", 3,

@@ -106,7 +106,7 @@ int prepare(int argc, char** argv)
             return exitInternalError;
         }
         Plan plan = solve(test.events);
-        std::string answer = std::to_string(plan.left + plan.right) + "\r\n";
+        std::string answer = answerText(plan);
         if (!writeWholeFile(path.c_str(), input) || !writeWholeFile((path + ".a").c_str(), answer) ||
             (request.plans && !writeWholeFile((path + ".plan").c_str(), planText(plan))))
             return exitBrokenCall;

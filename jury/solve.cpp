@@ -29,7 +29,7 @@ int solveTest(int argc, char** argv)
     // would look like success to a script.
     if (argc == 3 && !writeWholeFile(argv[2], planText(plan)))
         return exitBrokenCall;
-    std::string total = std::to_string(plan.left + plan.right) + "\r\n";
+    std::string total = answerText(plan);
     return writeWholeFile(nullptr, total) ? 0 : exitBrokenCall;
 }
 

@@ -12,7 +12,6 @@
 namespace {
 
 const Usage usage = {"validate", "usage: validate <input file> | validate --icpc < input file\n", 1, 1};
-constexpr int exitIcpcValid = 42, exitIcpcInvalid = 43;
 
 int validate(int argc, char** argv)
 {
@@ -30,7 +29,7 @@ int validate(int argc, char** argv)
     if (test.faults.size() > shown)
         fprintf(stderr, "and %zu more faults\n", test.faults.size() - shown);
     if (icpc)
-        return test.faults.empty() ? exitIcpcValid : exitIcpcInvalid;
+        return test.faults.empty() ? exitAccepted : exitRejected;
     return test.faults.empty() ? 0 : 1;
 }
 

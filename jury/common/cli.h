@@ -12,6 +12,8 @@
 #include <string>
 
 inline constexpr int exitBrokenCall = 2;
+// What ICPC-style judges read from a validator: the file is accepted or not.
+inline constexpr int exitAccepted = 42, exitRejected = 43;
 inline constexpr int exitInternalError = 3;
 
 // The whole file; false, with one line on standard error naming it, when it

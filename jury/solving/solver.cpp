@@ -239,3 +239,8 @@ std::string planText(const Plan& plan)
         text += (plan.picks[i] ? "1" : "0") + std::string(i % 40 == 39 || i + 1 == plan.picks.size() ? "\r\n" : " ");
     return text;
 }
+
+std::string answerText(const Plan& plan)
+{
+    return std::to_string(plan.left + plan.right) + "\r\n";
+}

@@ -20,3 +20,6 @@ Plan solve(const std::vector<PerformerEvent>& sequence);
 
 // The plan as a contestant's output file.
 std::string planText(const Plan& plan);
+
+// The answer file of a test whose smallest plan this is: its total.
+std::string answerText(const Plan& plan);

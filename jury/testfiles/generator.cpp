@@ -49,10 +49,10 @@ std::string generateTest(uint64_t seed, int pairs, const GeneratorOptions& optio
         from.pop_back();
         (enter ? onStage : offStage).push_back(performer);
         seen.insert(performer);
-        lines += (enter ? "+ " : "- ") + std::to_string(performer) + " " +
-                 bytesOf(random.chance(options.left) ? "Л"_cp : "П"_cp);
+        lines += bytesOf(enter ? entranceSign : exitSign) + " " + std::to_string(performer) + " " +
+                 bytesOf(random.chance(options.left) ? leftWing : rightWing);
         if (enter) {
-            lines += " " + bytesOf(random.chance(options.singers) ? "Д"_cp : "Н"_cp);
+            lines += " " + bytesOf(random.chance(options.singers) ? singsWord : silentWord);
             entrancesLeft--;
         }
         lines += "\r\n";

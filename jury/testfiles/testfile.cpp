@@ -11,9 +11,9 @@
 
 namespace {
 
-const std::string plus = "+", minus = "-";
-const std::string leftWing = bytesOf("Л"_cp), rightWing = bytesOf("П"_cp);
-const std::string singing = bytesOf("Д"_cp), silent = bytesOf("Н"_cp);
+const std::string plus = bytesOf(entranceSign), minus = bytesOf(exitSign);
+const std::string left = bytesOf(leftWing), right = bytesOf(rightWing);
+const std::string singing = bytesOf(singsWord), silent = bytesOf(silentWord);
 
 struct Line {
     int number;
@@ -186,13 +186,13 @@ public:
             fieldFault(line, fields, 1, "a performer number, 1 to " + std::to_string(maxPerformer));
             known = false;
         }
-        event.fromLeft = oneOf(line, fields, 2, leftWing, rightWing, "\"Л\" or \"П\"") == leftWing;
+        event.fromLeft = oneOf(line, fields, 2, left, right, "\"Л\" or \"П\"") == left;
         if (event.enters)
             event.sings = oneOf(line, fields, 3, singing, silent, "\"Д\" or \"Н\"") == singing;
         size_t wanted = event.enters ? 4 : 3;
         if (fields.size() > wanted)
             fault(line.number, fields[wanted].column, "the end of the line", diagnosis(fields[wanted].text));
-        event.performer = performer >= 1 && performer <= maxPerformer ? static_cast<uint16_t>(performer) & 0x3FF : 0;
+        event.performer = storedPerformer(performer) & 0x3FF;
         test_.events.push_back(event);
         if (known)
             checkStage(line.number, event);
