@@ -54,14 +54,10 @@ TEST(JuryToolsTest, TheValidatorNamesTheLineOnStandardError)
 {
     Scratch files;
     std::string input = files.write("input.txt", "1 1\n+ 1 \xD0\x9B \xD0\x94\n- 1 \xD0\x9B\n");
-    std::string command = tools + "/validate " + input + " 2>&1";
-    FILE* pipe = popen(command.c_str(), "r");
-    std::string shown;
-    char buffer[512];
-    while (fgets(buffer, sizeof buffer, pipe) != nullptr)
-        shown += buffer;
-    EXPECT_EQ(WEXITSTATUS(pclose(pipe)), 1);
-    EXPECT_EQ(shown.substr(0, shown.find('\n') + 1),
+    RunResult run = runTool("validate", {input});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
               "line 2, column 5: expected \"Л\" or \"П\", found UTF-8 \"Л\": the file must be in code page 866\n");
 }
 
