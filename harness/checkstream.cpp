@@ -11,22 +11,44 @@ namespace {
 // The blocks of the three streams of a check, by role.
 AFTER_SMALL_VARIABLES ReadBlock roleBlocks[3];
 
+// The test description, some 80 KiB at most for a test of sound lines, is
+// read two pages at a time: a dozen reads cost less than the fresh pages of
+// bigger ones. The contestant's output may be a gigabyte of blanks, and its
+// reads grow to the whole block.
+size_t mostReadPages(StreamRole role)
+{
+    return role == StreamRole::Input ? 2 : TextReader::blockPages;
+}
+
+ReadBlock& blockFor(StreamRole role, ReadBlock* storage)
+{
+    return storage != nullptr ? *storage : roleBlocks[static_cast<int>(role)];
+}
+
 } // namespace
+
+void CheckStream::open(const char* name, StreamRole streamRole, ReadBlock* storage)
+{
+    fileName = shortTextOf(name);
+    role = streamRole;
+    textFile.open(name, blockFor(streamRole, storage), mostReadPages(streamRole));
+    takeOpenedFile();
+}
+
+void CheckStream::openDescriptor(int descriptor, const char* name, StreamRole streamRole, ReadBlock* storage)
+{
+    fileName = shortTextOf(name);
+    role = streamRole;
+    textFile.openDescriptor(descriptor, blockFor(streamRole, storage), mostReadPages(streamRole));
+    takeOpenedFile();
+}
 
 // A file that is not there is the contestant's presentation error at once
 // when it is the output; an input or answer file that is not there reads as
 // empty, so the first number wanted from it fails the check and names the
 // file. A fault of the machine while opening fails the check on every file.
-void CheckStream::open(const char* name, StreamRole streamRole, ReadBlock* storage)
+void CheckStream::takeOpenedFile()
 {
-    fileName = shortTextOf(name);
-    role = streamRole;
-    // The test description, some 80 KiB at most for a test of sound lines, is
-    // read two pages at a time: a dozen reads cost less than the fresh pages
-    // of bigger ones. The contestant's output may be a gigabyte of blanks,
-    // and its reads grow to the whole block.
-    ReadBlock& block = storage != nullptr ? *storage : roleBlocks[static_cast<int>(streamRole)];
-    textFile.open(name, block, streamRole == StreamRole::Input ? 2 : TextReader::blockPages);
     int error = textFile.takeError();
     if (error == 0) {
         isOpen = true;

@@ -27,6 +27,9 @@ struct CheckStream {
     // Reads into the role's own block, unless given storage: a second
     // stream of a role open at the same time needs a block of its own.
     void open(const char* name, StreamRole streamRole, ReadBlock* storage = nullptr);
+    // The same on a file already open on descriptor (standard input, a
+    // pipe), with the same faults: name stands for it in messages.
+    void openDescriptor(int descriptor, const char* name, StreamRole streamRole, ReadBlock* storage = nullptr);
     void close();
     [[noreturn]] void report(Verdict verdict, const ShortText& message) const;
     // A fault of the machine while opening: a failure whatever the role.
@@ -101,6 +104,7 @@ struct CheckStream {
     }
 
 private:
+    void takeOpenedFile();
     // Whether a run that starts at the lookahead can be taken in place: the
     // lookahead is the last byte read from the block. That is never so at
     // the end, whose 26 no block's text holds, nor before a first read.

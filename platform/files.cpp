@@ -53,17 +53,18 @@ void waitUntilWritable(int fd)
 
 } // namespace
 
-void TextReader::open(const char* path, ReadBlock& storage, size_t mostBlockPages)
+// Both inline: an open by name costs no more than before there were two.
+[[gnu::always_inline]] inline void TextReader::startReading(ReadBlock& storage, size_t mostBlockPages)
 {
     block = storage.bytes;
     mostPages = mostBlockPages < 1 ? 1 : mostBlockPages < blockPages ? mostBlockPages : blockPages;
     readPages = mostPages < 2 ? mostPages : 2;
     position = limit = 0;
     textEnded = false;
-    fd = retried([&] { return ::openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC); });
-    error = fd < 0 ? errno : 0;
-    if (fd < 0)
-        return;
+}
+
+[[gnu::always_inline]] inline void TextReader::takeSize()
+{
     struct stat info;
     error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
     size = error == 0 ? static_cast<int64_t>(info.st_size) : 0;
@@ -71,6 +72,22 @@ void TextReader::open(const char* path, ReadBlock& storage, size_t mostBlockPage
         closeQuietly(fd);
         fd = -1;
     }
+}
+
+void TextReader::open(const char* path, ReadBlock& storage, size_t mostBlockPages)
+{
+    startReading(storage, mostBlockPages);
+    fd = retried([&] { return ::openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC); });
+    error = fd < 0 ? errno : 0;
+    if (fd >= 0)
+        takeSize();
+}
+
+void TextReader::openDescriptor(int descriptor, ReadBlock& storage, size_t mostBlockPages)
+{
+    startReading(storage, mostBlockPages);
+    fd = descriptor;
+    takeSize();
 }
 
 void TextReader::close()

@@ -41,6 +41,10 @@ struct TextReader {
     // two pages, each one after it for twice as many as the last, up to
     // mostPages.
     void open(const char* path, ReadBlock& storage, size_t mostPages = blockPages);
+    // The same for a file already open on descriptor, such as standard
+    // input: the reader owns it from here on. A descriptor that is not open
+    // leaves EBADF, a directory EISDIR, as open would.
+    void openDescriptor(int descriptor, ReadBlock& storage, size_t mostPages = blockPages);
     void close();
     // True at the end of the text. Consumes nothing, but refills the block
     // when it is empty. A failed read is an end too, with its error code
@@ -59,6 +63,8 @@ struct TextReader {
 
 private:
     bool refill(); // false at the end of the text or on a failed read
+    void startReading(ReadBlock& storage, size_t mostPages);
+    void takeSize(); // of the file open on fd, which a directory or a failed fstat closes
 };
 
 // Whether an error of opening a file means it is not there for the reader
