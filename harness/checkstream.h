@@ -23,6 +23,7 @@ struct CheckStream {
     bool isOpen;
     bool generalReadingOnly; // set by a test to compare the two ways of reading
     TextReader textFile;
+    void (*numberRead)(int32_t value); // see observeNumbers
 
     // Reads into the role's own block, unless given storage: a second
     // stream of a role open at the same time needs a block of its own.
@@ -59,6 +60,16 @@ struct CheckStream {
             }
         }
         return taken;
+    }
+    // For a caller in the same process, such as a picture of the check:
+    // observer is called with every number readNumber takes, in order, as it
+    // takes it, before the caller sees it. Such a stream takes its numbers
+    // the general way, where the call is made, so that the way in place
+    // never tests for an observer and a check that sets none pays nothing.
+    void observeNumbers(void (*observer)(int32_t value))
+    {
+        numberRead = observer;
+        generalReadingOnly = true;
     }
     void skipChars(const CharSet& set);
     bool endAfterBlanks();

@@ -68,6 +68,8 @@ int32_t CheckStream::readAnyNumber()
     ParsedInteger number = parseInteger(token);
     if (number.errorPosition != 0)
         reportNotANumber(token);
+    if (numberRead != nullptr)
+        numberRead(number.value);
     return number.value;
 }
 
