@@ -62,21 +62,26 @@ void enter(const PerformerEvent& event)
         concludeWithNumber(Verdict::PresentationError, notZeroOrOne, pickedUp);
     if (event.sings & (pickedUp == 0)) // one test, not two: the songs follow no pattern either
         conclude(Verdict::WrongAnswer, singerWithout);
-    microphoneOf(event) = pickedUp == 1;
-    wingOf(event) -= pickedUp;
+    moveAtEntrance(event, pickedUp);
     if (leftMicrophones < 0)
         concludeWithNumber(Verdict::WrongAnswer, leftShortage, moment);
     if (rightMicrophones < 0)
         concludeWithNumber(Verdict::WrongAnswer, rightShortage, moment);
 }
 
+} // namespace
+
+void moveAtEntrance(const PerformerEvent& event, int32_t picked)
+{
+    microphoneOf(event) = picked == 1;
+    wingOf(event) -= picked;
+}
+
 // The microphone goes down in the wing left to; the flag stays as it is.
-void leave(const PerformerEvent& event)
+void moveAtExit(const PerformerEvent& event)
 {
     wingOf(event) += microphoneOf(event);
 }
-
-} // namespace
 
 void verifyPlan()
 {
@@ -94,7 +99,7 @@ void verifyPlan()
         if (event.enters)
             enter(event);
         else
-            leave(event);
+            moveAtExit(event);
     }
 
     const int64_t finalSum = leftMicrophones + rightMicrophones;

@@ -15,3 +15,10 @@ extern bool hasMicrophone[maxPerformer + 1]; // by performer number, from 1
 extern int32_t pickedUp;
 
 [[noreturn]] void verifyPlan();
+
+// The replay's one rule of moving microphones, apart from its tests, so that
+// a picture of the check can replay what it read: an entrance takes picked
+// (0 or 1) microphones from its wing, the performer keeping whether he took
+// one; an exit puts his microphone down in the wing left to.
+void moveAtEntrance(const PerformerEvent& event, int32_t picked);
+void moveAtExit(const PerformerEvent& event);
