@@ -3,10 +3,13 @@
 #include "harness/checkstream.h"
 
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string.h>
+#include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
@@ -294,6 +297,81 @@ TEST_F(StreamTest, LineEnds)
         EXPECT_EQ(bytes(stream->readLine()), "");
         stream->close();
     }
+}
+
+} // namespace
+
+namespace {
+
+// A stream on a descriptor that is already open, such as standard input,
+// reads and fails as one opened by name: the name given stands for it.
+int closedDescriptor()
+{
+    int fd = dup(STDIN_FILENO);
+    close(fd);
+    return fd;
+}
+
+class DescriptorStreamTest : public StreamTest {
+protected:
+    int pipeWith(const std::string& text)
+    {
+        int ends[2];
+        EXPECT_EQ(pipe(ends), 0);
+        EXPECT_EQ(write(ends[1], text.data(), text.size()), ssize_t(text.size()));
+        close(ends[1]);
+        return ends[0];
+    }
+};
+
+TEST_F(DescriptorStreamTest, ReadsAPipeToItsEnd)
+{
+    stream->openDescriptor(pipeWith(" 7\r\n-8 \x1A 9"), "standard input", StreamRole::Output);
+    EXPECT_TRUE(stream->isOpen);
+    EXPECT_EQ(stream->readNumber(), 7);
+    EXPECT_EQ(stream->readNumber(), -8);
+    EXPECT_TRUE(stream->endAfterBlanks());
+    stream->close();
+    stream->openDescriptor(pipeWith(""), "standard input", StreamRole::Output);
+    EXPECT_TRUE(stream->atEnd());
+}
+
+TEST_F(DescriptorStreamTest, FailsAsAnOpenByNameWould)
+{
+    mkdir(files.path("folder").c_str(), 0755);
+    const std::string readError = bytes("Ошибка чтения файла"_cp);
+    const struct {
+        const char* what;
+        std::function<int()> descriptor;
+        int exitCode;
+        std::string report;
+    } rows[] = {
+        {"a directory", [&] { return open(files.path("folder").c_str(), O_RDONLY | O_DIRECTORY); }, 2,
+         presentationErrorReport("Отсутствует файл "_cp + shortTextOf("standard input"))},
+        {"a closed descriptor", [] { return closedDescriptor(); }, 5,
+         failureReport("Ошибка открытия файла "_cp + shortTextOf("standard input"))},
+        {"a read error", [&] { return open(files.write("file", "1").c_str(), O_WRONLY); }, 5, failureReport(readError)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        EXPECT_REPORT(stream->openDescriptor(row.descriptor(), "standard input", StreamRole::Output), row.exitCode,
+                      row.report);
+    }
+}
+
+std::vector<int32_t> observed;
+
+// The observer sees every number as it is taken, those the way in place
+// would take among them, and nothing of a token that is no number.
+TEST_F(StreamTest, AnObserverSeesEveryNumberTaken)
+{
+    openOn("1 22\r\n$ff\t 4 x", StreamRole::Output);
+    stream->observeNumbers([](int32_t value) { observed.push_back(value); });
+    for (int32_t expected : {1, 22, 255, 4})
+        EXPECT_EQ(stream->readNumber(), expected);
+    EXPECT_EQ(observed, (std::vector<int32_t>{1, 22, 255, 4}));
+    EXPECT_REPORT(stream->readNumber(), 2, presentationErrorReport(notANumber("x")));
+    EXPECT_EQ(observed.size(), 4u);
 }
 
 } // namespace
