@@ -2,7 +2,8 @@
 // picture of a test and a plan, from the checker's own check: the wings'
 // microphones over time, the performers on stage, the moment the plan fails
 // with the checker's comment. Standard output without -o. Exit 0 when the
-// picture was written, whatever the verdict; 2 on a broken call.
+// picture was written, whatever the verdict; 2 on a broken call, a file
+// that cannot be read or written among them.
 #include <cstdio>
 #include <cstring>
 
@@ -35,9 +36,24 @@ int visualize(int argc, char** argv)
         fputs(usage.text, stderr);
         return exitBrokenCall;
     }
-    checkAndPicture(argv[0], files[0], files[1], files[2], [picturePath](const SettledCheck&, const StagePicture& p) {
-        return static_cast<uint8_t>(writeWholeFile(picturePath, drawStage(p)) ? 0 : exitBrokenCall);
-    });
+    // Each file is opened here, so that one that cannot be read is a broken
+    // call rather than a picture of the check's failure.
+    int opened[3] = {-1, -1, -1};
+    for (int i = 0; i < fileCount; i++)
+        if ((opened[i] = openNamedFile(files[i])) < 0)
+            return exitBrokenCall;
+    std::optional<CheckFile> answer;
+    if (fileCount == 3)
+        answer = CheckFile{files[2], opened[2]};
+    checkAndPicture({files[0], opened[0]}, {files[1], opened[1]}, answer,
+                    [picturePath](const SettledCheck&, const StagePicture& p) -> uint8_t {
+                        try {
+                            return writeWholeFile(picturePath, drawStage(p)) ? 0 : exitBrokenCall;
+                        } catch (...) {
+                            fputs("visualize: internal error\n", stderr);
+                            return exitInternalError;
+                        }
+                    });
 }
 
 } // namespace

@@ -35,36 +35,6 @@ const char* wingColour(bool left)
     return left ? "#1f77b4" : "#ff7f0e";
 }
 
-// The microphones lying in each wing at the start and after every event, as
-// far as the plan was read: the checker's replay, kept for the picture.
-struct WingCounts {
-    std::vector<int64_t> left, right;
-};
-
-WingCounts replayWings(const StagePicture& p)
-{
-    WingCounts counts{{p.startLeft}, {p.startRight}};
-    std::vector<bool> carries(maxPerformer + 1, false);
-    size_t entrance = 0;
-    const int last = p.failedMoment > 0 ? p.failedMoment : int(p.events.size());
-    for (int m = 1; m <= last; m++) {
-        const PerformerEvent& e = p.events[size_t(m - 1)];
-        int64_t change = 0;
-        if (e.enters) {
-            if (entrance >= p.picks.size())
-                break;
-            int pick = p.picks[entrance++];
-            carries[e.performer] = pick == 1;
-            change = -pick;
-        } else if (carries[e.performer]) {
-            change = 1;
-        }
-        counts.left.push_back(counts.left.back() + (e.fromLeft ? change : 0));
-        counts.right.push_back(counts.right.back() + (e.fromLeft ? 0 : change));
-    }
-    return counts;
-}
-
 std::string number(double value)
 {
     char text[32];
@@ -89,9 +59,8 @@ public:
             visits();
             timeAxis();
             if (p_.planRead) {
-                WingCounts counts = replayWings(p_);
-                wing(true, headerHeight, counts.left);
-                wing(false, headerHeight + wingHeight + wingGap, counts.right);
+                wing(true, headerHeight, p_.leftCounts);
+                wing(false, headerHeight + wingHeight + wingGap, p_.rightCounts);
             }
             bars();
             failureMark();
