@@ -1,22 +1,36 @@
 // icpc-validator <input file> <answer file> <feedback folder> [arguments...]:
 // the output validator of the problem-package format, as ICPC-style judges
 // run it, with the contestant's output on standard input. The check is the
-// checker's own, in this process: ok exits 42, a wrong answer or a
-// presentation error 43, a failure of the check or a run-time stop 1 with
-// the reason on standard error; 2 is a broken call. The feedback folder gets
-// judgemessage.txt, the verdict and the comment in UTF-8, and plan.svg, the
-// picture of the test and the plan. Further arguments are ignored.
+// checker's own, in this process, reading standard input once as it comes:
+// ok exits 42, a wrong answer or a presentation error 43. Whatever is not
+// the contestant's doing exits 1 with the reason on standard error: a
+// failure of the check or a run-time stop; a standard input that is closed,
+// a directory or cannot be read; an input or answer file that cannot be
+// read; an answer whose plan does not pass; a feedback folder that is none,
+// or a judgemessage.txt in it that cannot be written. 2 is a wrong count of
+// arguments. The feedback folder gets judgemessage.txt, the verdict and the
+// comment in UTF-8, and plan.svg, the picture of the test and the plan; a
+// picture that cannot be written is one line on standard error and no
+// plan.svg, and the verdict stands. Further arguments are ignored.
+//
+// The answer file is either the jury's total, one number as the checker
+// reads it, or a reference plan, more than one number: then the total is
+// the sum of the plan's starting counts, once the plan itself passes.
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <string>
-#include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include "jury/common/cli.h"
+#include "jury/common/text.h"
 #include "jury/pictures/picture.h"
 #include "jury/pictures/planpicture.h"
+#include "platform/files.h"
 
 namespace {
 
@@ -28,54 +42,151 @@ const Usage usage = {"icpc-validator",
 
 std::string feedbackFolder;
 
-uint8_t exitCodeOf(const SettledCheck& check, const std::string& comment)
+std::string utf8(const ShortText& text)
+{
+    return readable(bytesOf(text));
+}
+
+uint8_t exitCodeOf(const SettledCheck& check)
 {
     switch (check.verdict) {
     case Verdict::Ok: return exitAccepted;
     case Verdict::WrongAnswer:
     case Verdict::PresentationError: return exitRejected;
-    default: fprintf(stderr, "icpc-validator: the check failed: %s\n", comment.c_str()); return exitJudgeError;
+    default:
+        fprintf(stderr, "icpc-validator: the check failed: %s\n", utf8(check.comment).c_str());
+        return exitJudgeError;
     }
+}
+
+// Judges name the folder with a slash at its end or without one.
+std::string feedbackFile(const char* name)
+{
+    const bool slashed = !feedbackFolder.empty() && feedbackFolder.back() == '/';
+    return feedbackFolder + (slashed ? "" : "/") + name;
+}
+
+int writeFeedbackFile(const std::string& path, const std::string& bytes)
+{
+    int error = writeNewFile(path.c_str(), bytes.data(), bytes.size(), nullptr, 0);
+    if (error != 0)
+        fprintf(stderr, "%s: cannot be written: %s\n", path.c_str(), strerror(error));
+    return error;
+}
+
+// Only the verdict counts: a picture that cannot be drawn or written is one
+// line on standard error, and what could be written of it is removed.
+void writePicture(const StagePicture& picture)
+{
+    const std::string path = feedbackFile("plan.svg");
+    std::string svg;
+    try {
+        svg = drawStage(picture);
+    } catch (...) {
+        fprintf(stderr, "icpc-validator: %s: cannot be drawn\n", path.c_str());
+        return;
+    }
+    if (writeFeedbackFile(path, svg) != 0)
+        unlink(path.c_str());
 }
 
 uint8_t writeFeedback(const SettledCheck& check, const StagePicture& picture)
 {
     try {
-        std::string message = picture.verdictText + "\n" + picture.comment + "\n";
-        if (!writeWholeFile((feedbackFolder + "/judgemessage.txt").c_str(), message) ||
-            !writeWholeFile((feedbackFolder + "/plan.svg").c_str(), drawStage(picture)))
+        const std::string message = utf8(check.verdictText) + "\n" + utf8(check.comment) + "\n";
+        if (writeFeedbackFile(feedbackFile("judgemessage.txt"), message) != 0)
             return exitJudgeError;
-        return exitCodeOf(check, picture.comment);
     } catch (...) {
         fputs("icpc-validator: internal error\n", stderr);
         return exitJudgeError;
     }
+    writePicture(picture);
+    return exitCodeOf(check);
 }
 
-// The output on standard input, by a name that can be opened twice: the
-// check reads it, and the picture reads it again. A file given as standard
-// input is opened anew through /proc/self/fd/0; anything else (a pipe) is
-// first copied, a block at a time, into a file of this process's own.
-bool nameOfStandardInput(std::string& path)
+// First of all: were descriptor 0 closed, the next file opened would take
+// it, and the contestant would be judged on that file.
+bool standardInputReadable()
 {
     struct stat info;
-    if (fstat(STDIN_FILENO, &info) == 0 && S_ISREG(info.st_mode)) {
-        path = "/proc/self/fd/0";
+    const int error = fstat(STDIN_FILENO, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
+    if (error != 0)
+        fprintf(stderr, "icpc-validator: the output on standard input cannot be read: %s\n", strerror(error));
+    return error == 0;
+}
+
+// Said before the output is read, which may take long.
+bool isWritableFolder(const char* path)
+{
+    struct stat info;
+    if (stat(path, &info) == 0 && S_ISDIR(info.st_mode) && access(path, W_OK) == 0)
         return true;
+    fprintf(stderr, "icpc-validator: %s: not a folder that can be written\n", path);
+    return false;
+}
+
+// Whether the answer holds more than one number, as the checker reads its
+// text: up to the first byte 26, in words between blanks.
+bool holdsAPlan(const std::string& answer)
+{
+    const auto end = std::find(answer.begin(), answer.end(), '\x1A');
+    const auto isBlank = [](char byte) { return BlankChars.has(static_cast<uint8_t>(byte)); };
+    auto at = std::find_if_not(answer.begin(), end, isBlank);
+    at = std::find_if(at, end, isBlank);
+    return std::find_if_not(at, end, isBlank) != end;
+}
+
+// In the child that checks the reference plan. Its starting sum must be a
+// total of 32 bits, and the plan must pass: the check finds it ok against no
+// jury's total, for then it is ok against its own sum too, which only enters
+// the check where a plan is refused for more microphones than the jury's.
+// The sum then goes back on the pipe.
+uint8_t handBackTotal(const SettledCheck& check, const StagePicture& picture, int totalPipe)
+{
+    const int64_t total = picture.startLeft + picture.startRight;
+    if (picture.planRead && (total < INT32_MIN || total > INT32_MAX)) {
+        fprintf(stderr, "icpc-validator: the answer file holds a plan whose total %lld is no 32-bit number\n",
+                static_cast<long long>(total));
+        return exitJudgeError;
     }
-    int copy = memfd_create("output", 0);
-    bool copied = copy >= 0;
-    char block[65536];
-    for (ssize_t count; copied && (count = read(STDIN_FILENO, block, sizeof block)) != 0;) {
-        if (count < 0 && errno == EINTR)
-            continue;
-        copied = count > 0 && write(copy, block, static_cast<size_t>(count)) == count;
+    if (check.verdict != Verdict::Ok) {
+        fprintf(stderr, "icpc-validator: the answer file holds a plan that does not pass the test: %s: %s\n",
+                utf8(check.verdictText).c_str(), utf8(check.comment).c_str());
+        return exitJudgeError;
     }
-    if (!copied) {
-        fprintf(stderr, "icpc-validator: the output on standard input cannot be read: %s\n", strerror(errno));
+    const std::string text = std::to_string(total) + "\r\n";
+    return writeAll(totalPipe, text.data(), text.size()) == 0 ? 0 : exitJudgeError;
+}
+
+// The jury's total of a reference plan, on a pipe for the contestant's
+// check to read: a check runs once a process, so the plan is checked in a
+// child of its own, which writes the total only when the plan passes.
+bool totalOfReferencePlan(const char* input, const char* answer, CheckFile& total)
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+        fprintf(stderr, "icpc-validator: no pipe for the answer's total: %s\n", strerror(errno));
         return false;
     }
-    path = "/proc/self/fd/" + std::to_string(copy);
+    const pid_t child = fork();
+    if (child == 0) {
+        close(ends[0]);
+        checkAndPicture({input}, {answer}, std::nullopt, [&](const SettledCheck& check, const StagePicture& picture) {
+            return handBackTotal(check, picture, ends[1]);
+        });
+    }
+    close(ends[1]);
+    int status = 0;
+    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+    if (child < 0 || WIFSIGNALED(status))
+        fprintf(stderr, "icpc-validator: the answer file's plan could not be checked: %s\n",
+                child < 0 ? strerror(errno) : strsignal(WTERMSIG(status)));
+    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+        close(ends[0]);
+        return false;
+    }
+    total = {answer, ends[0]};
     return true;
 }
 
@@ -84,15 +195,19 @@ int validateOutput(int argc, char** argv)
     int exitCode;
     if (!usageAllowsRun(usage, argc, argv, exitCode))
         return exitCode;
-    if (access(argv[3], W_OK) != 0) {
-        fprintf(stderr, "icpc-validator: %s: not a folder that can be written\n", argv[3]);
-        return exitBrokenCall;
-    }
-    feedbackFolder = argv[3];
-    std::string output;
-    if (!nameOfStandardInput(output))
+    if (!standardInputReadable())
         return exitJudgeError;
-    checkAndPicture(argv[0], argv[1], output.c_str(), argv[2], writeFeedback);
+    if (!isWritableFolder(argv[3]))
+        return exitJudgeError;
+    feedbackFolder = argv[3];
+    const int input = openNamedFile(argv[1]);
+    std::string answerText;
+    if (input < 0 || !readWholeFile(argv[2], answerText))
+        return exitJudgeError;
+    CheckFile answer = {argv[2]};
+    if (holdsAPlan(answerText) && !totalOfReferencePlan(argv[1], argv[2], answer))
+        return exitJudgeError;
+    checkAndPicture({argv[1], input}, {"standard input", STDIN_FILENO}, answer, writeFeedback);
 }
 
 } // namespace
