@@ -1,21 +1,44 @@
 // The adapters for ICPC-style judges: the output validator with the
 // contestant's output on standard input, and the input validator.
+#include <elf.h>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 
 #include "tests/e2e/jurytools.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+
 namespace {
+
+const std::string shortageMessage = "WA Неверный ответ\nСправа недостаток м/ф в момент 2\n";
 
 struct AdapterCase {
     const char* example;
     int exitCode;
     std::string judgeMessage; // UTF-8
 };
+
+RunResult validate(const std::string& example, const std::string& feedback, const StandardInput& output,
+                   const std::function<void()>& inChild = {})
+{
+    const std::string dir = examples + "/" + example;
+    return runTool("icpc-validator", {dir + "/input.txt", dir + "/answer.txt", feedback}, output, inChild);
+}
 
 // The output validator of ICPC-style judges: the checker's verdicts as 42 and
 // 43, and the verdict and comment in UTF-8 in the feedback folder.
@@ -24,7 +47,7 @@ TEST(IcpcValidatorTest, ExamplesEndInTheJudgesExitCodesWithTheirMessage)
     const AdapterCase cases[] = {
         {"ok", 42, "ok\n\n"},
         {"better", 42, "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n"},
-        {"shortage", 43, "WA Неверный ответ\nСправа недостаток м/ф в момент 2\n"},
+        {"shortage", 43, shortageMessage},
         {"singer", 43, "WA Неверный ответ\nПоющий исполнитель вышел без м/ф\n"},
         {"too-many", 43, "WA Неверный ответ\nНе оптимально - 2 м/ф вместо 1\n"},
         {"format", 43, "PE Неверный формат вывода\nВместо \"1,\" ожидалось целое число\n"},
@@ -37,6 +60,7 @@ TEST(IcpcValidatorTest, ExamplesEndInTheJudgesExitCodesWithTheirMessage)
                                 StandardInput::fromFile(dir + "/output.txt"));
         EXPECT_EQ(run.exitCode, c.exitCode);
         EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "");
         EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), c.judgeMessage);
         // The picture beside it, with the failing moment marked when there is one.
         std::string picture = readFileIfAny(feedback.path("plan.svg")).value_or("");
@@ -46,41 +70,287 @@ TEST(IcpcValidatorTest, ExamplesEndInTheJudgesExitCodesWithTheirMessage)
     }
 }
 
-// The output may come through a pipe: the picture still reads it again.
-TEST(IcpcValidatorTest, AnOutputThroughAPipe)
-{
-    Scratch feedback;
-    const std::string dir = examples + "/shortage";
-    const std::string output = readFileIfAny(dir + "/output.txt").value_or("");
-    RunResult run = runTool("icpc-validator", {dir + "/input.txt", dir + "/answer.txt", feedback.path("")},
-                            StandardInput::onPipe(output));
-    EXPECT_EQ(run.exitCode, 43);
-    EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")),
-              "WA Неверный ответ\nСправа недостаток м/ф в момент 2\n");
-    EXPECT_NE(readFileIfAny(feedback.path("plan.svg")).value_or("").find("failure-moment"), std::string::npos);
-}
-
-TEST(IcpcValidatorTest, AFailureOrARunTimeStopIsNeitherVerdict)
+// Standard input is read once, as it comes, whatever it is: the picture
+// takes what it needs from that one reading.
+TEST(IcpcValidatorTest, AnyStandardInputIsReadOnce)
 {
     Scratch files;
-    const std::string input =
-        files.write("in", "1 1\r\n+ 1001 " + bytes("Л Д"_cp) + "\r\n- 1001 " + bytes("Л"_cp) + "\r\n");
-    const std::string output = files.write("out", "1 0\r\n1\r\n");
-    const std::string answer = files.write("ans", "1\r\n");
+    const std::string output = readFileIfAny(examples + "/shortage/output.txt").value_or("");
+    const std::string fifo = files.path("fifo");
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::thread writer([&] {
+        int fd = open(fifo.c_str(), O_WRONLY);
+        if (fd >= 0 && write(fd, output.data(), output.size()) == ssize_t(output.size()))
+            close(fd);
+    });
     const struct {
-        std::string input, answer, stderrText;
+        const char* what;
+        StandardInput input;
+        std::function<void()> inChild;
     } rows[] = {
-        {input, answer, "icpc-validator: the check failed: Runtime error 201 at hasMicrophone[performer].\n"},
-        {examples + "/ok/input.txt", files.path("none"),
-         "icpc-validator: the check failed: Неожиданный конец файла, ожидалось целое число (" + files.path("none") +
-             ")\n"},
+        {"a file", StandardInput::fromFile(examples + "/shortage/output.txt"), {}},
+        {"a pipe", StandardInput::onPipe(output), {}},
+        {"a FIFO", {}, [&] { dup2(open(fifo.c_str(), O_RDONLY), STDIN_FILENO); }},
     };
     for (const auto& row : rows) {
-        RunResult run =
-            runTool("icpc-validator", {row.input, row.answer, files.path("")}, StandardInput::fromFile(output));
+        SCOPED_TRACE(row.what);
+        Scratch feedback;
+        RunResult run = validate("shortage", feedback.path(""), row.input, row.inChild);
+        EXPECT_EQ(run.exitCode, 43);
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), shortageMessage);
+        EXPECT_NE(readFileIfAny(feedback.path("plan.svg")).value_or("").find("failure-moment"), std::string::npos);
+    }
+    writer.join();
+}
+
+TEST(IcpcValidatorTest, NeedsNoProc)
+{
+    const struct {
+        const char* example;
+        StandardInput input;
+        int exitCode;
+    } rows[] = {
+        {"ok", StandardInput::fromFile(examples + "/ok/output.txt"), 42},
+        {"shortage", StandardInput::onPipe(readFileIfAny(examples + "/shortage/output.txt").value_or("")), 43},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.example);
+        Scratch feedback;
+        RunResult run = validate(row.example, feedback.path(""), row.input, [] { hideProc(); });
+        if (run.exitCode == noNamespace)
+            GTEST_SKIP() << "no mount namespace without /proc can be made here";
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+        EXPECT_TRUE(readFileIfAny(feedback.path("plan.svg")).has_value());
+    }
+}
+
+// A right plan, then a gigabyte of blanks through a pipe, fed by a process of
+// its own: read as it comes, in bounded memory, and written nowhere.
+TEST(IcpcValidatorTest, AGigabyteOfBlanksOnAPipeIsReadInBoundedMemory)
+{
+#ifdef UNDER_ADDRESS_SANITIZER
+    const size_t blocks = 1024; // 64 MiB: the sanitizer's reading is slower
+#else
+    const size_t blocks = 16 * 1024;
+#endif
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    const pid_t feeder = fork();
+    if (feeder == 0) {
+        close(ends[0]);
+        const std::string plan = readFileIfAny(examples + "/ok/output.txt").value_or("");
+        const std::string blanks(64 * 1024, ' ');
+        bool written = write(ends[1], plan.data(), plan.size()) == ssize_t(plan.size());
+        for (size_t i = 0; written && i < blocks; i++)
+            for (size_t done = 0; written && done < blanks.size();) {
+                ssize_t n = write(ends[1], blanks.data() + done, blanks.size() - done);
+                written = n > 0;
+                done += written ? size_t(n) : 0;
+            }
+        _exit(written ? 0 : 1);
+    }
+    close(ends[1]);
+    auto limits = [&] {
+        dup2(ends[0], STDIN_FILENO);
+        struct rlimit fileSize = {1024 * 1024, 1024 * 1024}; // ulimit -f 1024
+        setrlimit(RLIMIT_FSIZE, &fileSize);
+#ifndef UNDER_ADDRESS_SANITIZER
+        struct rlimit memory = {64 << 20, 64 << 20};
+        setrlimit(RLIMIT_AS, &memory);
+#endif
+    };
+    Scratch feedback;
+    RunResult run = validate("ok", feedback.path(""), {}, limits);
+    close(ends[0]);
+    int status = 0;
+    waitpid(feeder, &status, 0);
+    EXPECT_EQ(run.exitCode, 42) << run.err;
+    EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), "ok\n\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the feeder wrote every byte";
+}
+
+// The host's faults, and the jury's, are never the contestant's verdict:
+// exit 1 with one line on standard error.
+TEST(IcpcValidatorTest, HostFaultsAreNoVerdict)
+{
+    Scratch files;
+    const std::string dir = examples + "/ok";
+    const std::string input = dir + "/input.txt", answer = dir + "/answer.txt", output = dir + "/output.txt";
+    const std::string folder = files.path("feedback");
+    mkdir(folder.c_str(), 0755);
+    const std::string strangeTest =
+        files.write("strange", "1 1\r\n+ 1001 " + bytes("Л Н"_cp) + "\r\n- 1001 " + bytes("Л"_cp) + "\r\n");
+    const std::string none = files.path("none");
+    const auto onStandardInput = [](std::string path, int flags) {
+        return [path, flags] { dup2(open(path.c_str(), flags), STDIN_FILENO); };
+    };
+    const struct {
+        const char* what;
+        std::vector<std::string> arguments;
+        std::function<void()> inChild;
+        std::string stderrText;
+    } rows[] = {
+        {"a closed standard input",
+         {input, answer, folder},
+         [] { close(STDIN_FILENO); },
+         "icpc-validator: the output on standard input cannot be read: Bad file descriptor\n"},
+        {"a directory on standard input",
+         {input, answer, folder},
+         onStandardInput(folder, O_RDONLY | O_DIRECTORY),
+         "icpc-validator: the output on standard input cannot be read: Is a directory\n"},
+        {"a read error on standard input",
+         {input, answer, folder},
+         onStandardInput(output, O_WRONLY),
+         "icpc-validator: the check failed: Ошибка чтения файла\n"},
+        {"no input file",
+         {none, answer, folder},
+         onStandardInput(output, O_RDONLY),
+         none + ": cannot be read: No such file or directory\n"},
+        {"no answer file",
+         {input, none, folder},
+         onStandardInput(output, O_RDONLY),
+         none + ": cannot be read: No such file or directory\n"},
+        {"a directory as the answer file",
+         {input, folder, folder},
+         onStandardInput(output, O_RDONLY),
+         folder + ": cannot be read: Is a directory\n"},
+        {"no feedback folder",
+         {input, answer, none},
+         onStandardInput(output, O_RDONLY),
+         "icpc-validator: " + none + ": not a folder that can be written\n"},
+        {"a run-time stop",
+         {strangeTest, answer, folder},
+         onStandardInput(output, O_RDONLY),
+         "icpc-validator: the check failed: Runtime error 201 at hasMicrophone[performer].\n"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        RunResult run = runTool("icpc-validator", row.arguments, {}, row.inChild);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, row.stderrText);
+    }
+}
+
+struct AnswerCase {
+    const char* what;
+    std::string answer;
+    int exitCode;
+    std::string said; // judgemessage.txt after 42 or 43, standard error after 1
+};
+
+// The answer file holds the jury's total alone, one number as the checker
+// reads it, or a reference plan, whose starting counts make the total once
+// it passes the test itself. Against the output of examples/ok, 1 and 0.
+TEST(IcpcValidatorTest, TheAnswerIsATotalOrAReferencePlan)
+{
+    const std::string notPassing = "icpc-validator: the answer file holds a plan that does not pass the test: ";
+    const AnswerCase cases[] = {
+        {"a total", "1\r\n", 42, "ok\n\n"},
+        {"a total before a byte 26", " 1 \x1A 5 6", 42, "ok\n\n"},
+        {"a higher total", "2", 42, "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n"},
+        {"a lower total", "0", 43, "WA Неверный ответ\nНе оптимально - 1 м/ф вместо 0\n"},
+        {"the same plan", "1 0\r\n1 0 1\r\n", 42, "ok\n\n"},
+        {"a plan with more", "1 1\r\n1 0 1\r\n", 42, "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n"},
+        {"a plan in the other wing", "0 1\r\n1 0 1\r\n", 1,
+         notPassing + "WA Неверный ответ: Слева недостаток м/ф в момент 1\n"},
+        {"a plan with a silent singer", "1 0\r\n1 0 0\r\n", 1,
+         notPassing + "WA Неверный ответ: Поющий исполнитель вышел без м/ф\n"},
+        {"a malformed plan", "1 0\r\n1, 0, 1\r\n", 1,
+         notPassing + "PE Неверный формат вывода: Вместо \"1,\" ожидалось целое число\n"},
+        {"a plan cut short", "1 0\r\n1 0\r\n", 1,
+         notPassing + "PE Неверный формат вывода: Неожиданный конец файла, ожидалось целое число\n"},
+        {"a plan with more after it", "1 0\r\n1 0 1 1\r\n", 1,
+         notPassing + "PE Неверный формат вывода: Лишняя информация в выходном файле\n"},
+        {"a starting count that is no number", "1 x\r\n", 1,
+         notPassing + "PE Неверный формат вывода: Вместо \"x\" ожидалось целое число\n"},
+        {"a total past 32 bits", "2147483647 1\r\n1 0 1\r\n", 1,
+         "icpc-validator: the answer file holds a plan whose total 2147483648 is no 32-bit number\n"},
+        {"a total that is no number", "x", 1, "icpc-validator: the check failed: Вместо \"x\" ожидалось целое число ("},
+        {"no total", " \r\n", 1, "icpc-validator: the check failed: Неожиданный конец файла, ожидалось целое число ("},
+    };
+    const std::string dir = examples + "/ok";
+    for (const AnswerCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        Scratch files;
+        const std::string answer = files.write("answer", c.answer);
+        RunResult run = runTool("icpc-validator", {dir + "/input.txt", answer, files.path("")},
+                                StandardInput::fromFile(dir + "/output.txt"));
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        if (c.exitCode == 1) {
+            EXPECT_EQ(run.err.substr(0, c.said.size()), c.said);
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+        } else {
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(readFileIfAny(files.path("judgemessage.txt")), c.said);
+        }
+    }
+}
+
+// What the picture needs is not what the verdict needs: a picture that
+// cannot be written is one line, and no plan.svg at all; the verdict stands.
+TEST(IcpcValidatorTest, APictureThatCannotBeWrittenLeavesTheVerdict)
+{
+    if (access("/dev/full", W_OK) != 0)
+        GTEST_SKIP() << "no /dev/full to fill";
+    const struct {
+        const char* what;
+        bool pictureOnDevFull;
+        rlim_t fileSize;
+        std::string reason;
+    } rows[] = {
+        {"a full disk", true, RLIM_INFINITY, "No space left on device"},
+        {"a size limit", false, 2048, "File too large"},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Scratch feedback;
+        const std::string picture = feedback.path("plan.svg");
+        if (row.pictureOnDevFull) {
+            ASSERT_EQ(symlink("/dev/full", picture.c_str()), 0);
+        }
+        RunResult run =
+            validate("shortage", feedback.path(""), StandardInput::fromFile(examples + "/shortage/output.txt"), [&] {
+                struct rlimit limit = {row.fileSize, row.fileSize};
+                setrlimit(RLIMIT_FSIZE, &limit);
+            });
+        EXPECT_EQ(run.exitCode, 43);
+        EXPECT_EQ(run.err, picture + ": cannot be written: " + row.reason + "\n");
+        EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), shortageMessage);
+        struct stat info;
+        EXPECT_NE(lstat(picture.c_str(), &info), 0) << "no plan.svg, not even a part of one";
+    }
+    // Only a judgemessage.txt that cannot be written is no verdict.
+    Scratch feedback;
+    const std::string message = feedback.path("judgemessage.txt");
+    ASSERT_EQ(symlink("/dev/full", message.c_str()), 0);
+    RunResult run = validate("shortage", feedback.path(""), StandardInput::fromFile(examples + "/shortage/output.txt"));
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, message + ": cannot be written: No space left on device\n");
+}
+
+// A copy runs on any host of the same processor: no interpreter, no shared
+// library.
+TEST(IcpcValidatorTest, TheValidatorsAreLinkedStatically)
+{
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "the sanitizer's run time is a shared library";
+#endif
+    for (const char* tool : {"icpc-validator", "validate"}) {
+        SCOPED_TRACE(tool);
+        const std::string image = readFileIfAny(tools + "/" + tool).value_or("");
+        ASSERT_GE(image.size(), sizeof(Elf64_Ehdr));
+        Elf64_Ehdr header;
+        memcpy(&header, image.data(), sizeof header);
+        ASSERT_EQ(memcmp(header.e_ident, ELFMAG, SELFMAG), 0);
+        ASSERT_LE(header.e_phoff + size_t(header.e_phnum) * sizeof(Elf64_Phdr), image.size());
+        for (int i = 0; i < header.e_phnum; i++) {
+            Elf64_Phdr segment;
+            memcpy(&segment, image.data() + header.e_phoff + size_t(i) * sizeof segment, sizeof segment);
+            EXPECT_NE(segment.p_type, PT_INTERP);
+            EXPECT_NE(segment.p_type, PT_DYNAMIC);
+        }
     }
 }
 

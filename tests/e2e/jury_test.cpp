@@ -104,8 +104,9 @@ TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
         {{"judge", files.path(""), files.path(""), "--checker", files.path("none")},
          "judge: " + files.path("none") + ": no checker"},
         {{"icpc-validator", test, test}, "usage: icpc-validator"},
-        {{"icpc-validator", test, test, files.path("none")},
-         "icpc-validator: " + files.path("none") + ": not a folder"},
+        {{"visualize", files.path("none"), test}, files.path("none") + ": cannot be read"},
+        {{"visualize", test, files.path("none")}, files.path("none") + ": cannot be read"},
+        {{"visualize", test, test, files.path("")}, files.path("") + ": cannot be read"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.argv));

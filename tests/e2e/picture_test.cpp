@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #ifdef HAVE_ZLIB
 #include <zlib.h>
@@ -46,7 +47,7 @@ bool contains(const std::string& text, const std::string& part)
 struct MarkCase {
     const char* example;
     std::string label; // the failing moment's label; empty: no failure marked
-    bool planDrawn;    // the wings' step lines: not for a plan that cannot be read
+    bool planDrawn;    // the wings' step lines: for a plan whose starting counts were read
     bool wingMarked;   // a circle where a wing goes below zero
 };
 
@@ -58,7 +59,7 @@ TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
         {"shortage", ">Справа недостаток м/ф в момент 2</text>", true, true},
         {"singer", ">Поющий исполнитель вышел без м/ф</text>", true, false},
         {"too-many", "", true, false},
-        {"format", "", false, false},
+        {"format", "", true, false},
     };
     const std::string xmllint = findProgram("xmllint");
     Scratch files;
@@ -79,7 +80,7 @@ TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
         EXPECT_TRUE(contains(svg, "class=\"performer\""));
         EXPECT_EQ(svg, pictureOf(c.example)) << "the same files, the same bytes";
     }
-    // A plan that cannot be read: the test alone, with the reason on top.
+    // A plan whose reading stopped: the reason on top.
     EXPECT_TRUE(contains(pictureOf("format"), "PE Неверный формат вывода Вместо &quot;1,&quot; ожидалось целое число"));
     // Without the jury's answer: the plan's own total and no verdict against it.
     std::string alone = pictureOf("better", false);
@@ -179,6 +180,7 @@ TEST(PictureTest, TheJudgesPageOpensInABrowser)
     const std::string tests = files.path("tests"), outputs = files.path("outputs");
     ASSERT_EQ(
         runProgram(tools + "/prepare", {"prepare", tests, "--tests", "3", "--seed", "4", "--pairs", "30"}).exitCode, 0);
+    mkdir(outputs.c_str(), 0755); // 03 has no output
     files.write("outputs/01", "0 0\r\n");
     files.write("outputs/02", "x");
     const std::string page = files.path("report.html");
@@ -205,7 +207,8 @@ TEST(PictureTest, TheJudgesPageOpensInABrowser)
     size_t pictures = 0;
     for (size_t at = 0; (at = dom.out.find("<svg", at)) != std::string::npos; at++)
         pictures++;
-    EXPECT_EQ(pictures, 3u) << "a picture for each test that is not ok";
+    EXPECT_EQ(pictures, 2u) << "a picture for each test that is not ok and has an output";
+    EXPECT_TRUE(contains(dom.out, "no picture: ")) << "an output that is not there is no picture";
 }
 
 } // namespace
