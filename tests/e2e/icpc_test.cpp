@@ -331,7 +331,8 @@ TEST(IcpcValidatorTest, APictureThatCannotBeWrittenLeavesTheVerdict)
 }
 
 // A copy runs on any host of the same processor: no interpreter, no shared
-// library.
+// library; as root, the adapter runs in a root folder that holds nothing
+// else.
 TEST(IcpcValidatorTest, TheValidatorsAreLinkedStatically)
 {
 #ifdef UNDER_ADDRESS_SANITIZER
@@ -352,6 +353,22 @@ TEST(IcpcValidatorTest, TheValidatorsAreLinkedStatically)
             EXPECT_NE(segment.p_type, PT_DYNAMIC);
         }
     }
+    Scratch root;
+    root.write("icpc-validator", readFileIfAny(tools + "/icpc-validator").value_or(""));
+    chmod(root.path("icpc-validator").c_str(), 0755);
+    const std::string dir = examples + "/shortage";
+    root.write("in", readFileIfAny(dir + "/input.txt").value_or(""));
+    root.write("ans", readFileIfAny(dir + "/answer.txt").value_or(""));
+    mkdir(root.path("feedback").c_str(), 0755);
+    RunResult run = runProgram("/icpc-validator", {"/icpc-validator", "/in", "/ans", "/feedback"},
+                               StandardInput::fromFile(dir + "/output.txt"), {}, [&] {
+                                   if (chroot(root.path("").c_str()) != 0 || chdir("/") != 0)
+                                       _exit(noNamespace);
+                               });
+    if (run.exitCode == noNamespace)
+        GTEST_SKIP() << "no root folder of its own can be made here";
+    EXPECT_EQ(run.exitCode, 43) << run.err;
+    EXPECT_EQ(readFileIfAny(root.path("feedback/judgemessage.txt")), shortageMessage);
 }
 
 TEST(IcpcValidatorTest, TheInputValidatorFlagAnswers42Or43)
