@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <iterator>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -77,9 +77,9 @@ int32_t lastMomentPassed(const SettledCheck& check, StagePicture& picture)
         picture.failedMoment = entranceValues > 0 ? planValues[planValueCount - 1].moment : 0;
         return picture.failedMoment;
     }
-    if (check.verdict == Verdict::PresentationError) {
-        picture.readingStopped = moment < count + 1 ? moment : count + 1;
-        return picture.readingStopped - 1;
+    if (check.verdict == Verdict::PresentationError) { // the replay leaves its moment one past the end
+        picture.readingStopped = moment;
+        return moment - 1;
     }
     return count;
 }
