@@ -39,6 +39,10 @@ TEST(PlanPictureTest, HandsOverThePlanAsTheCheckReadIt)
          "verdict: \ncomment: \nevents: 6\nstarts: 2147483647 0\npicks: 1 0 1\n"
          "left: 2147483647 2147483646 2147483646 2147483646 2147483646 2147483646 2147483647\n"
          "right: 0 0 0 1 0 0 0\nfailed: 0\nstopped: -1\njury: -1\n"},
+        {"an exit before its performer's entrance",
+         "1 1\r\n- 1 " + bytes("Л"_cp) + "\r\n+ 1 " + bytes("Л Н"_cp) + "\r\n", "1 0\r\n1\r\n", "1",
+         "verdict: ok\ncomment: Решение лучше чем у жюри: 0 м/ф вместо 1\nevents: 2\nstarts: 1 0\npicks: 1\n"
+         "left: 1 1 0\nright: 0 0 0\nfailed: 0\nstopped: -1\njury: 1\n"},
         {"a shortage", stage, "1 0\r\n1 1 1\r\n", "2",
          "verdict: WA Неверный ответ\ncomment: Справа недостаток м/ф в момент 2\nevents: 6\nstarts: 1 0\n"
          "picks: 1 1\nleft: 1 0 0\nright: 0 0 -1\nfailed: 2\nstopped: -1\njury: 2\n"},
