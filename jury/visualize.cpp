@@ -1,7 +1,8 @@
 // visualize <input file> <output file> [<answer file>] [-o plan.svg]: one SVG
 // picture of a test and a plan, from the checker's own check: the wings'
 // microphones over time, the performers on stage, the moment the plan fails
-// with the checker's comment. Standard output without -o. Exit 0 when the
+// with the checker's comment. Standard output without -o; --no-style leaves
+// out the style sheet, for a page that holds it once. Exit 0 when the
 // picture was written, whatever the verdict; 2 on a broken call, a file
 // that cannot be read or written among them.
 #include <cstdio>
@@ -12,7 +13,8 @@
 
 namespace {
 
-const Usage usage = {"visualize", "usage: visualize <input file> <output file> [<answer file>] [-o plan.svg]\n", 2, 5};
+const Usage usage = {"visualize",
+                     "usage: visualize <input file> <output file> [<answer file>] [-o plan.svg] [--no-style]\n", 2, 6};
 
 int visualize(int argc, char** argv)
 {
@@ -22,9 +24,12 @@ int visualize(int argc, char** argv)
     const char* files[3] = {};
     const char* picturePath = nullptr;
     int fileCount = 0;
+    Styled styled = Styled::Yes;
     for (int i = 1; i < argc; i++) {
         if (strcmp(argv[i], "-o") == 0 && i + 1 < argc && picturePath == nullptr)
             picturePath = argv[++i];
+        else if (strcmp(argv[i], "--no-style") == 0)
+            styled = Styled::No;
         else if (fileCount < 3 && argv[i][0] != '-')
             files[fileCount++] = argv[i];
         else {
@@ -46,9 +51,9 @@ int visualize(int argc, char** argv)
     if (fileCount == 3)
         answer = CheckFile{files[2], opened[2]};
     checkAndPicture({files[0], opened[0]}, {files[1], opened[1]}, answer,
-                    [picturePath](const SettledCheck&, const StagePicture& p) -> uint8_t {
+                    [picturePath, styled](const SettledCheck&, const StagePicture& p) -> uint8_t {
                         try {
-                            return writeWholeFile(picturePath, drawStage(p)) ? 0 : exitBrokenCall;
+                            return writeWholeFile(picturePath, drawStage(p, styled)) ? 0 : exitBrokenCall;
                         } catch (...) {
                             fputs("visualize: internal error\n", stderr);
                             return exitInternalError;

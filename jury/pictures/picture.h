@@ -29,9 +29,12 @@ struct StagePicture {
     int64_t juryTotal = -1; // -1 without an answer file
 };
 
-// At most this many lanes of performer bars: beyond them, bars share lanes
-// and are drawn thinner, so that 3000 pairs stay readable and small.
-inline constexpr int maxLanes = 120;
+// With its own style sheet, the picture stands alone; without it, it belongs
+// in a page that holds pictureStyleSheet() once for all its pictures.
+enum class Styled { No, Yes };
 
 // The whole picture, the same bytes for the same facts.
-std::string drawStage(const StagePicture& picture);
+std::string drawStage(const StagePicture& picture, Styled styled = Styled::Yes);
+
+// The CSS that colours every picture drawn without its own.
+std::string pictureStyleSheet();

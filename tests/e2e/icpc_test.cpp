@@ -65,7 +65,7 @@ TEST(IcpcValidatorTest, ExamplesEndInTheJudgesExitCodesWithTheirMessage)
         // The picture beside it, with the failing moment marked when there is one.
         std::string picture = readFileIfAny(feedback.path("plan.svg")).value_or("");
         EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
-        EXPECT_EQ(picture.find("failure-moment") != std::string::npos,
+        EXPECT_EQ(picture.find("class=\"failure-moment\"") != std::string::npos,
                   std::string(c.example) == "shortage" || std::string(c.example) == "singer");
     }
 }
@@ -99,7 +99,8 @@ TEST(IcpcValidatorTest, AnyStandardInputIsReadOnce)
         EXPECT_EQ(run.exitCode, 43);
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), shortageMessage);
-        EXPECT_NE(readFileIfAny(feedback.path("plan.svg")).value_or("").find("failure-moment"), std::string::npos);
+        EXPECT_NE(readFileIfAny(feedback.path("plan.svg")).value_or("").find("class=\"failure-moment\""),
+                  std::string::npos);
     }
     writer.join();
 }
