@@ -306,7 +306,10 @@ private:
             if (counts[m] != counts[m - 1])
                 path += "H" + number(x(double(m))) + "V" + number(scale.y(double(counts[m])));
         const bool shortHere = short_ == (left ? Short::Left : Short::Right);
-        const double end = shortHere ? x(double(counts.size() - 1)) + shortStub : x(double(counts.size() - 1));
+        // The last count holds up to the moment the reading stopped at, if it did.
+        const bool stopped = p_.readingStopped >= 1 && p_.readingStopped <= int(p_.events.size());
+        const double last = x(stopped ? p_.readingStopped : double(counts.size() - 1));
+        const double end = shortHere ? last + shortStub : last;
         path += "H" + number(end);
         svg_ += std::string("<path class=\"wing ") + side + "\" d=\"" + path + "\"/>\n";
         if (shortHere)

@@ -157,7 +157,8 @@ TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
             EXPECT_LT(culprit->number("y"), bar.number("y"));
             EXPECT_GT(culprit->number("y") + culprit->number("height"), bar.number("y") + bar.number("height"));
         }
-        // A wing left short: its line goes on below its zero line, to a circle.
+        // A wing left short goes on below its zero line, to a circle; every
+        // wing reaches the marked moment.
         std::vector<const SvgElement*> zeros, wings;
         for (const SvgElement& e : elements) {
             if (e.hasClass("zero"))
@@ -172,7 +173,12 @@ TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
         for (size_t w = 0; w < wings.size(); w++) {
             bool isShort = wings[w]->hasClass(c.shortWing);
             double zero = zeros[w]->number("y1");
-            EXPECT_EQ(lowestPoint({elements[0], *wings[w]}) > zero, isShort) << "wing " << w;
+            Extent wing;
+            ASSERT_TRUE(extentOf(*wings[w], wing));
+            EXPECT_EQ(wing.bottom > zero, isShort) << "wing " << w;
+            if (line) {
+                EXPECT_GE(wing.right, line->number("x1")) << "wing " << w << " reaches the marked moment";
+            }
             if (isShort) {
                 EXPECT_GT(mark->number("cy"), zero);
                 EXPECT_GT(mark->number("cx"), line->number("x1")) << "past the failure's line";

@@ -97,12 +97,9 @@ std::vector<std::pair<double, double>> pathPoints(const std::string& d)
     return points;
 }
 
-// The box an element covers: left, top, right, bottom.
-struct Box {
-    double left, top, right, bottom;
-};
+} // namespace
 
-bool boxOf(const SvgElement& e, Box& box)
+bool extentOf(const SvgElement& e, Extent& box)
 {
     auto n = [&](const char* a) { return e.number(a); };
     if (e.name == "rect") {
@@ -130,8 +127,6 @@ bool boxOf(const SvgElement& e, Box& box)
     return true;
 }
 
-} // namespace
-
 std::vector<std::string> elementsOutside(const std::vector<SvgElement>& elements)
 {
     std::vector<std::string> outside;
@@ -139,8 +134,8 @@ std::vector<std::string> elementsOutside(const std::vector<SvgElement>& elements
         return {"no root svg element"};
     const double width = elements[0].number("width"), height = elements[0].number("height");
     for (const SvgElement& e : elements) {
-        Box b;
-        if (&e == &elements[0] || !boxOf(e, b))
+        Extent b;
+        if (&e == &elements[0] || !extentOf(e, b))
             continue;
         if (b.left < 0 || b.top < 0 || b.right > width || b.bottom > height) {
             std::ostringstream line;
@@ -157,8 +152,8 @@ double lowestPoint(const std::vector<SvgElement>& elements)
 {
     double lowest = 0;
     for (const SvgElement& e : elements) {
-        Box b;
-        if (&e != &elements[0] && boxOf(e, b))
+        Extent b;
+        if (&e != &elements[0] && extentOf(e, b))
             lowest = std::max(lowest, b.bottom);
     }
     return lowest;

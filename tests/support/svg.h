@@ -25,5 +25,12 @@ std::vector<SvgElement> svgElements(const std::string& svg);
 // and the font's height above it).
 std::vector<std::string> elementsOutside(const std::vector<SvgElement>& elements);
 
+// The box an element covers, for the elements that have one (rectangles
+// other than the background, lines, circles, paths and texts, as above).
+struct Extent {
+    double left, top, right, bottom;
+};
+bool extentOf(const SvgElement& element, Extent& extent);
+
 // The lowest point any element reaches.
 double lowestPoint(const std::vector<SvgElement>& elements);
