@@ -1,9 +1,12 @@
 #include "jury/common/cli.h"
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <exception>
+#include <filesystem>
+#include <unistd.h>
 
 bool readWholeFile(const char* path, std::string& bytes)
 {
@@ -23,16 +26,31 @@ bool readWholeFile(const char* path, std::string& bytes)
     return error == 0;
 }
 
+namespace {
+
+// The running tool's name, for the lines about standard output.
+const char* runningTool = "";
+// Set once standard output's failure has been reported, so that the check at
+// the end of the run does not report it again.
+bool outputFailureShown = false;
+
+} // namespace
+
 bool writeWholeFile(const char* path, const std::string& bytes)
 {
     FILE* file = path == nullptr ? stdout : fopen(path, "wb");
-    const char* shown = path == nullptr ? "standard output" : path;
     bool written = file != nullptr && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (file != nullptr)
         written = (path == nullptr ? fflush(file) : fclose(file)) == 0 && written;
-    if (!written)
-        fprintf(stderr, "%s: cannot be written: %s\n", shown, strerror(errno));
-    return written;
+    if (written)
+        return true;
+    if (path != nullptr) {
+        fprintf(stderr, "%s: cannot be written: %s\n", path, strerror(errno));
+    } else {
+        fprintf(stderr, "%s: standard output: cannot be written: %s\n", runningTool, strerror(errno));
+        outputFailureShown = true;
+    }
+    return false;
 }
 
 bool parseCount(const char* text, uint64_t low, uint64_t high, uint64_t& value)
@@ -72,16 +90,42 @@ bool badArgument(const char* tool, const char* what, const char* text)
     return false;
 }
 
+namespace {
+
+// What a tool printed on standard output and could not deliver (a full disk,
+// a file-size limit), reported once; the run is then a broken call. A failed
+// flush discards its bytes, so a tool that flushed already leaves only the
+// error flag and its errno.
+int outputDelivered(const char* name, int exitCode)
+{
+    const int earlierError = errno;
+    const bool flushed = fflush(stdout) == 0;
+    if (flushed && !ferror(stdout))
+        return exitCode;
+    const int error = flushed ? earlierError : errno;
+    if (!outputFailureShown)
+        fprintf(stderr, "%s: standard output: cannot be written%s%s\n", name, error != 0 ? ": " : "",
+                error != 0 ? strerror(error) : "");
+    return exitCode == exitInternalError ? exitCode : exitBrokenCall;
+}
+
+} // namespace
+
 int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char** argv)
 {
+    // A write past the file-size limit fails with EFBIG and is reported like
+    // any other, instead of killing the tool without a word.
+    signal(SIGXFSZ, SIG_IGN);
+    runningTool = name;
+    int exitCode = exitInternalError;
     try {
-        return body(argc, argv);
+        exitCode = body(argc, argv);
     } catch (const std::exception& error) {
         fprintf(stderr, "%s: internal error: %s\n", name, error.what());
     } catch (...) {
         fprintf(stderr, "%s: internal error\n", name);
     }
-    return exitInternalError;
+    return outputDelivered(name, exitCode);
 }
 
 bool usageAllowsRun(const Usage& usage, int argc, char** argv, int& exitCode)
@@ -102,4 +146,20 @@ bool usageAllowsRun(const Usage& usage, int argc, char** argv, int& exitCode)
         return false;
     }
     return true;
+}
+
+std::string programBeside(const std::string& self, const std::string& tool)
+{
+    std::error_code error;
+    std::filesystem::path running = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error)
+        return tool;
+    std::string name = running.filename().string();
+    if (name.size() >= self.size() && name.compare(name.size() - self.size(), self.size(), self) == 0)
+        name.replace(name.size() - self.size(), self.size(), tool);
+    std::filesystem::path folder = running.parent_path();
+    for (const auto& candidate : {folder / name, folder / tool, folder / ".." / tool})
+        if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate, error))
+            return candidate.lexically_normal().string();
+    return (folder / name).string();
 }

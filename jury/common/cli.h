@@ -35,8 +35,17 @@ bool parseShare(const char* text, double& value);
 bool badArgument(const char* tool, const char* what, const char* text);
 
 // Runs a tool's body; an exception that would escape it is one line on
-// standard error and exitInternalError instead.
+// standard error and exitInternalError instead. A write past the file-size
+// limit fails like any other write (no SIGXFSZ), and standard output that
+// cannot be delivered is one line and exitBrokenCall.
 int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char** argv);
+
+// The path of the program `tool` beside the running one, whose own name is
+// `self`: in the same folder under the running program's name with `self`
+// replaced (the installed, prefixed names: microphones-prepare finds
+// microphones-validate), under its plain name there, or one folder up (the
+// build tree); when none is there, the first of these, for the message.
+std::string programBeside(const std::string& self, const std::string& tool);
 
 // A tool's usage text and the check every tool makes first: "--help" shows
 // the usage on standard output, "--version" the tool and the project's

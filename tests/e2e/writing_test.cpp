@@ -1,0 +1,104 @@
+// Every tool that cannot write what it makes, on a full disk (/dev/full) or
+// past the file-size limit (ulimit -f), says so in one line and exits 2:
+// none is killed by SIGXFSZ, and none ends quietly with its output lost.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "tests/e2e/jurytools.h"
+#include "tests/support/run.h"
+
+namespace {
+
+const std::string fullDisk = ": cannot be written: No space left on device\n";
+const std::string tooLarge = ": cannot be written: File too large\n";
+
+// The writes in the child fail as on a full disk: standard output is
+// /dev/full.
+void onAFullDisk()
+{
+    dup2(open("/dev/full", O_WRONLY), STDOUT_FILENO);
+}
+
+// The child may write files of at most 512 bytes, and SIGXFSZ is as a
+// shell leaves it, so that only the tool's own start-up can turn it off.
+// Standard output is the file `into`, unless none is given.
+std::function<void()> pastTheSizeLimit(const std::string& into = "")
+{
+    return [into] {
+        signal(SIGXFSZ, SIG_DFL);
+        if (!into.empty())
+            dup2(open(into.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        const rlimit limit = {512, 512};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    };
+}
+
+TEST(WritingTest, StandardOutputOnAFullDiskIsOneLineAndABrokenCall)
+{
+    for (const char* tool : {"validate", "solve", "generate", "prepare", "judge", "visualize", "icpc-validator"}) {
+        RunResult run = runTool(tool, {"--version"}, {}, onAFullDisk);
+        EXPECT_EQ(run.exitCode, 2) << tool;
+        EXPECT_EQ(run.err, std::string(tool) + ": standard output" + fullDisk);
+    }
+}
+
+TEST(WritingTest, EveryToolSaysWhatItCannotWrite)
+{
+    Scratch files;
+    const std::string test = files.write("test", runTool("generate", {"7", "3000"}).out);
+    const std::string plan = files.path("plan");
+    ASSERT_EQ(runTool("solve", {test, plan}).exitCode, 0);
+    // 100 tests, whose rows alone pass the limit, each with its plan as the output.
+    const std::string set = files.path("set"), outputs = files.path("outputs");
+    ASSERT_EQ(prepare(set, {"--tests", "100", "--seed", "1", "--pairs", "1", "--plans"}).exitCode, 0);
+    mkdir(outputs.c_str(), 0755);
+    for (int i = 1; i <= 100; i++) {
+        char name[8];
+        snprintf(name, sizeof name, "%03d", i);
+        rename((set + "/" + name + ".plan").c_str(), (outputs + "/" + name).c_str());
+    }
+    mkdir(files.path("feedback").c_str(), 0755);
+    const std::string out = files.path("out");
+
+    struct Row {
+        std::vector<std::string> arguments; // the tool first
+        std::function<void()> inChild;
+        std::string line;
+        int exitCode = 2;
+    };
+    const Row rows[] = {
+        {{"generate", "7", "3000"}, onAFullDisk, "generate: standard output" + fullDisk},
+        {{"generate", "7", "3000"}, pastTheSizeLimit(out), "generate: standard output" + tooLarge},
+        {{"solve", test}, onAFullDisk, "solve: standard output" + fullDisk},
+        {{"solve", test, files.path("plan2")}, pastTheSizeLimit(), files.path("plan2") + tooLarge},
+        {{"judge", set, outputs}, onAFullDisk, "judge: standard output" + fullDisk},
+        {{"judge", set, outputs}, pastTheSizeLimit(out), "judge: standard output" + tooLarge},
+        {{"judge", set, outputs, "--html", files.path("page.html")},
+         pastTheSizeLimit(),
+         files.path("page.html") + tooLarge},
+        {{"visualize", test, plan}, onAFullDisk, "visualize: standard output" + fullDisk},
+        {{"visualize", test, plan, "-o", files.path("plan.svg")},
+         pastTheSizeLimit(),
+         files.path("plan.svg") + tooLarge},
+        // The adapter's judge error: anything but accepted or rejected.
+        {{"icpc-validator", test, plan, files.path("feedback")},
+         pastTheSizeLimit(),
+         files.path("feedback/plan.svg") + tooLarge,
+         1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        const std::vector<std::string> arguments(row.arguments.begin() + 1, row.arguments.end());
+        RunResult run = row.arguments[0] == "icpc-validator"
+                            ? runTool(row.arguments[0], arguments, StandardInput::fromFile(plan), row.inChild)
+                            : runTool(row.arguments[0], arguments, {}, row.inChild);
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.err, row.line);
+    }
+}
+
+} // namespace
