@@ -1,20 +1,32 @@
 // prepare <folder> --tests N --seed S [--pairs P] [--singers SHARE]
-//         [--crowd COUNT] [--left SHARE] [--plans]:
+//         [--crowd COUNT] [--left SHARE] [--plans | --package [--name SHORT]
+//         [--samples K]] [--force]:
 // writes a ready test set in the layout most judges read: FOLDER/01, 02, ...
 // and each answer FOLDER/01.a, the smallest total; with --plans also each
-// reference plan FOLDER/01.plan. Test i of N has about P·i/N pairs (P: 3000
-// unless given), so the set grows to the largest test; its seed is derived
-// from S and i. The same arguments give the same bytes. Every test is
-// validated and solved on the way. Exit 0 done, 2 a broken call, 3 an
-// internal error (a generated test that is not valid).
+// reference plan FOLDER/01.plan. With --package it writes instead a whole
+// problem package, FOLDER/SHORT (microphones unless given), for ICPC-style
+// judges. Test i of N has about P·i/N pairs (P: 3000 unless given), so the
+// set grows to the largest test; its seed is derived from S and i. The same
+// arguments give the same bytes. Every test is validated and solved on the
+// way.
+//
+// A folder holds one set: prepare writes only into an empty one, or with
+// --force removes the files of an earlier set first, and nothing else. Each
+// test's files appear whole or not at all.
+//
+// Exit 0 done, 2 a broken call (an argument, a folder that holds files, a
+// file that cannot be written), 3 an internal error (a generated test that is
+// not valid).
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 #include "checker/testdescription.h"
 #include "jury/common/cli.h"
+#include "jury/packaging/outputfolder.h"
+#include "jury/packaging/problempackage.h"
+#include "jury/packaging/setlayout.h"
 #include "jury/solving/solver.h"
 #include "jury/testfiles/generator.h"
 #include "jury/testfiles/testfile.h"
@@ -23,15 +35,29 @@ namespace {
 
 const Usage usage = {"prepare",
                      "usage: prepare <folder> --tests N --seed S [--pairs 1..3000] [--singers 0..1] "
-                     "[--crowd 1..1000] [--left 0..1] [--plans]\n",
-                     1, 14};
+                     "[--crowd 1..1000] [--left 0..1]\n"
+                     "               [--plans | --package [--name SHORT] [--samples 0..N-1]] [--force]\n",
+                     1, 19};
 
 struct Request {
-    std::string folder;
-    uint64_t tests = 0, seed = 0, pairs = maxEvents / 2;
-    bool testsGiven = false, seedGiven = false, plans = false;
+    std::string folder, shortName = defaultShortName;
+    uint64_t tests = 0, seed = 0, pairs = maxEvents / 2, samples = 1;
+    bool testsGiven = false, seedGiven = false, plans = false, package = false, force = false;
+    bool nameGiven = false, samplesGiven = false;
     GeneratorOptions options;
+    std::string optionWords; // as given, but --force: what writes the same set again
 };
+
+// The pairs of test i: the set grows to the largest test.
+uint64_t testPairs(const Request& request, uint64_t i)
+{
+    return (request.pairs * i + request.tests - 1) / request.tests;
+}
+
+uint64_t testSeed(uint64_t seed, uint64_t i)
+{
+    return seed * 1000003u + i;
+}
 
 // A count option's value into value; false, with the line of badArgument.
 bool readCount(const char* name, const char* value, uint64_t low, uint64_t high, uint64_t& into)
@@ -39,46 +65,140 @@ bool readCount(const char* name, const char* value, uint64_t low, uint64_t high,
     return parseCount(value, low, high, into) || badArgument("prepare", name, value);
 }
 
+bool readFlag(const char* name, Request& request)
+{
+    for (auto [flag, into] : {std::pair{"--plans", &request.plans}, std::pair{"--package", &request.package},
+                              std::pair{"--force", &request.force}})
+        if (strcmp(name, flag) == 0)
+            return *into = true;
+    return false;
+}
+
+bool readOption(const char* name, const char* value, Request& request)
+{
+    if (strcmp(name, "--tests") == 0)
+        return request.testsGiven = readCount(name, value, 1, 9999, request.tests);
+    if (strcmp(name, "--seed") == 0)
+        return request.seedGiven = readCount(name, value, 0, UINT64_MAX, request.seed);
+    if (strcmp(name, "--pairs") == 0)
+        return readCount(name, value, 1, maxEvents / 2, request.pairs);
+    if (strcmp(name, "--samples") == 0)
+        return request.samplesGiven = readCount(name, value, 0, 9999, request.samples);
+    if (strcmp(name, "--name") == 0) {
+        request.shortName = value;
+        return request.nameGiven = isShortName(value) || badArgument("prepare", "--name (a-z and 0-9 only)", value);
+    }
+    return readGeneratorOption("prepare", name, value, request.options);
+}
+
+// The options that only make sense together.
+bool optionsAgree(const Request& request)
+{
+    if (!request.testsGiven || !request.seedGiven)
+        return badArgument("prepare", "arguments", "a call without --tests or --seed");
+    if (!request.package && (request.nameGiven || request.samplesGiven))
+        return badArgument("prepare", "arguments", "--name or --samples without --package");
+    if (request.package && request.plans)
+        return badArgument("prepare", "arguments", "--plans with --package (its answers are the plans)");
+    if (request.package && request.samples >= request.tests)
+        return badArgument(
+            "prepare", "--samples",
+            (std::to_string(request.samples) + " of " + std::to_string(request.tests) + " tests, leaving none secret")
+                .c_str());
+    return true;
+}
+
 bool readArguments(int argc, char** argv, Request& request)
 {
     request.folder = argv[1];
     for (int i = 2; i < argc; i++) {
         const char* name = argv[i];
-        if (strcmp(name, "--plans") == 0) {
-            request.plans = true;
+        if (readFlag(name, request)) {
+            if (strcmp(name, "--force") != 0)
+                request.optionWords += std::string(request.optionWords.empty() ? "" : " ") + name;
             continue;
         }
         if (i + 1 == argc)
             return badArgument("prepare", "option without a value", name);
         const char* value = argv[++i];
-        bool understood;
-        if (strcmp(name, "--tests") == 0)
-            understood = request.testsGiven = readCount(name, value, 1, 9999, request.tests);
-        else if (strcmp(name, "--seed") == 0)
-            understood = request.seedGiven = readCount(name, value, 0, UINT64_MAX, request.seed);
-        else if (strcmp(name, "--pairs") == 0)
-            understood = readCount(name, value, 1, maxEvents / 2, request.pairs);
-        else
-            understood = readGeneratorOption("prepare", name, value, request.options);
-        if (!understood)
+        if (!readOption(name, value, request))
             return false;
+        request.optionWords += std::string(request.optionWords.empty() ? "" : " ") + name + " " + value;
     }
-    if (!request.testsGiven || !request.seedGiven)
-        return badArgument("prepare", "arguments", "a call without --tests or --seed");
+    return optionsAgree(request);
+}
+
+// A folder holds one set: an empty one is taken as it is, and one that holds
+// anything only with --force, which first removes an earlier set's files.
+bool claim(const OutputFolder& folder, const Request& request)
+{
+    bool holdsAnything;
+    if (!folder.holdsAnything(holdsAnything))
+        return false;
+    if (!holdsAnything)
+        return true;
+    if (!request.force) {
+        fprintf(stderr,
+                "prepare: %s: holds files already; prepare writes into an empty folder (--force replaces "
+                "an earlier set)\n",
+                folder.path().c_str());
+        return false;
+    }
+    return request.package ? removeEarlierPackage(folder) : folder.removeFiles(isSetFileName);
+}
+
+// Test i, validated, with the smallest plan; false when the generator made
+// an invalid test.
+bool makeTest(const Request& request, uint64_t i, std::string& input, Plan& plan)
+{
+    input = generateTest(testSeed(request.seed, i), static_cast<int>(testPairs(request, i)), request.options);
+    TestFile test = readTestFile(input);
+    if (!test.faults.empty()) {
+        fprintf(stderr, "prepare: test %s is not valid: %s\n", testName(i, request.tests).c_str(),
+                describe(test.faults[0]).c_str());
+        return false;
+    }
+    plan = solve(test.events);
     return true;
 }
 
-// "01" to "99", or as many digits as the count needs.
-std::string testName(uint64_t i, uint64_t count)
+// The folder test i goes into: a package's first tests are its samples.
+const OutputFolder& folderOf(const Request& request, const PackageFolders& folders, uint64_t i)
 {
-    size_t width = std::max<size_t>(2, std::to_string(count).size());
-    std::string digits = std::to_string(i);
-    return std::string(width - std::min(width, digits.size()), '0') + digits;
+    if (!request.package)
+        return folders.root;
+    return i <= request.samples ? folders.sample : folders.secret;
 }
 
-uint64_t testSeed(uint64_t seed, uint64_t i)
+std::vector<NewFile> filesOf(const Request& request, uint64_t i, const std::string& input, const Plan& plan)
 {
-    return seed * 1000003u + i;
+    const std::string name = testName(i, request.tests);
+    if (request.package)
+        return {{name + inputEnd, input}, {name + packageAnswerEnd, planText(plan)}};
+    std::vector<NewFile> files = {{name, input}, {name + answerEnd, answerText(plan)}};
+    if (request.plans)
+        files.push_back({name + planEnd, planText(plan)});
+    return files;
+}
+
+// The programs a package carries, read before any test is made so that a
+// missing one fails at once.
+bool readValidators(std::string& adapter, std::string& validator)
+{
+    return readWholeFile(programBeside("prepare", "icpc-validator").c_str(), adapter) &&
+           readWholeFile(programBeside("prepare", "validate").c_str(), validator);
+}
+
+// Opens and claims the folder the set goes into: FOLDER, or FOLDER/SHORT
+// with its test folders for a package.
+bool openDestination(const Request& request, PackageFolders& folders)
+{
+    const std::string path = request.package ? request.folder + "/" + request.shortName : request.folder;
+    if (!folders.root.open("prepare", path) || !claim(folders.root, request))
+        return false;
+    if (!request.package)
+        return true;
+    return openTestFolders(request.samples > 0, folders);
 }
 
 int prepare(int argc, char** argv)
@@ -89,26 +209,17 @@ int prepare(int argc, char** argv)
     Request request;
     if (!readArguments(argc, argv, request))
         return exitBrokenCall;
-    std::error_code error;
-    std::filesystem::create_directories(request.folder, error);
-    if (error) {
-        fprintf(stderr, "prepare: %s: cannot be made: %s\n", request.folder.c_str(), error.message().c_str());
+    std::string adapter, validator;
+    PackageFolders folders;
+    if ((request.package && !readValidators(adapter, validator)) || !openDestination(request, folders))
         return exitBrokenCall;
-    }
     const bool terminal = isatty(STDERR_FILENO) == 1;
     for (uint64_t i = 1; i <= request.tests; i++) {
-        const uint64_t pairs = (request.pairs * i + request.tests - 1) / request.tests;
-        const std::string path = request.folder + "/" + testName(i, request.tests);
-        std::string input = generateTest(testSeed(request.seed, i), static_cast<int>(pairs), request.options);
-        TestFile test = readTestFile(input);
-        if (!test.faults.empty()) {
-            fprintf(stderr, "prepare: test %s is not valid: %s\n", path.c_str(), describe(test.faults[0]).c_str());
+        std::string input;
+        Plan plan;
+        if (!makeTest(request, i, input, plan))
             return exitInternalError;
-        }
-        Plan plan = solve(test.events);
-        std::string answer = answerText(plan);
-        if (!writeWholeFile(path.c_str(), input) || !writeWholeFile((path + ".a").c_str(), answer) ||
-            (request.plans && !writeWholeFile((path + ".plan").c_str(), planText(plan))))
+        if (!folderOf(request, folders, i).write(filesOf(request, i, input, plan)))
             return exitBrokenCall;
         if (terminal)
             fprintf(stderr, "\rprepare: %llu of %llu tests", static_cast<unsigned long long>(i),
@@ -116,6 +227,10 @@ int prepare(int argc, char** argv)
     }
     if (terminal)
         fputc('\n', stderr);
+    if (request.package &&
+        !writePackageFrame(folders, problemYaml(request.shortName, request.seed, request.optionWords), adapter,
+                           validator))
+        return exitBrokenCall;
     return 0;
 }
 

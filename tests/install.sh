@@ -31,6 +31,12 @@ cp "$scratch/tests/02.plan" "$scratch/outputs/02"
 printf '0 0\r\n' >"$scratch/outputs/02"
 "$bin/$prefix-judge" "$scratch/tests" "$scratch/outputs" --html "$scratch/report.html" >/dev/null && fail "judge passed a bad output"
 grep -q "<svg" "$scratch/report.html" || fail "judge's page has no picture"
+# The installed prepare copies the installed validator and adapter into a package.
+"$bin/$prefix-prepare" "$scratch/contest" --tests 2 --seed 3 --pairs 20 --package
+validators=$scratch/contest/microphones
+cmp -s "$validators/output_validators/microphones/run" "$scratch/usr/libexec/$prefix/icpc-validator" ||
+  fail "the package's adapter"
+cmp -s "$validators/input_validators/microphones/validate" "$bin/$prefix-validate" || fail "the package's validator"
 
 if command -v cpack >/dev/null && command -v dpkg-deb >/dev/null; then
   (cd "$build" && cpack -G DEB -B "$scratch/packages" && cpack -G TGZ -B "$scratch/packages") >"$scratch/cpack.log" 2>&1 ||

@@ -1,7 +1,14 @@
 // prepare: a whole test set, validated and solved, the same bytes for the
-// same arguments.
+// same arguments; one set to a folder, written whole; and the problem package.
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <iterator>
+#include <regex>
+#include <set>
+#include <signal.h>
+#include <sstream>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -10,6 +17,25 @@
 #include "tests/support/run.h"
 
 namespace {
+
+// Every entry below the folder, by its path in it, folders with a "/" at the end.
+std::set<std::string> listing(const std::string& folder)
+{
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        std::string name = std::filesystem::relative(entry.path(), folder).string();
+        names.insert(entry.is_directory() && !entry.is_symlink() ? name + "/" : name);
+    }
+    return names;
+}
+
+// Test i's name in a set whose names have that many digits.
+std::string numbered(int i, int width)
+{
+    char name[16];
+    snprintf(name, sizeof name, "%0*d", width, i);
+    return name;
+}
 
 TEST(PrepareTest, WritesValidatedTestsWithTheirAnswersAndPlans)
 {
@@ -44,6 +70,288 @@ TEST(PrepareTest, WritesValidatedTestsWithTheirAnswersAndPlans)
         EXPECT_EQ(readFileIfAny(set + "/" + name), readFileIfAny(again + "/" + name)) << name;
     EXPECT_NE(readFileIfAny(set + "/03"), readFileIfAny(other + "/03"));
     EXPECT_FALSE(readFileIfAny(other + "/01.plan").has_value());
+}
+
+// The names have one width for the whole set, so that sorted as strings they
+// are in numeric order: two digits up to 99 tests, then as many as the count.
+TEST(PrepareTest, NamesHaveTheWidthOfTheWholeSet)
+{
+    const std::pair<int, int> widths[] = {{9, 2}, {10, 2}, {99, 2}, {100, 3}, {999, 3}, {1000, 4}};
+    for (auto [tests, width] : widths) {
+        SCOPED_TRACE(tests);
+        Scratch files;
+        const std::string set = files.path("set");
+        ASSERT_EQ(prepare(set, {"--tests", std::to_string(tests), "--seed", "2", "--pairs", "1"}).exitCode, 0);
+        std::set<std::string> expected;
+        for (int i = 1; i <= tests; i++)
+            expected.insert({numbered(i, width), numbered(i, width) + ".a"});
+        EXPECT_EQ(listing(set), expected);
+    }
+}
+
+// A folder holds one set: one that holds anything is refused, and --force
+// removes an earlier set's files (of any width, and what a killed run left
+// half-written) and nothing else, following no symbolic link.
+TEST(PrepareTest, OneSetToAFolder)
+{
+    Scratch files;
+    const std::string set = files.path("set");
+    mkdir(set.c_str(), 0755);
+    files.write("set/notes.txt", "the jury's");
+    RunResult refused = prepare(set, {"--tests", "2", "--seed", "1", "--pairs", "5"});
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_EQ(refused.err,
+              "prepare: " + set +
+                  ": holds files already; prepare writes into an empty folder (--force replaces an earlier "
+                  "set)\n");
+    EXPECT_EQ(listing(set), std::set<std::string>{"notes.txt"});
+
+    ASSERT_EQ(prepare(set, {"--tests", "100", "--seed", "1", "--pairs", "1", "--plans", "--force"}).exitCode, 0);
+    const std::set<std::string> juryFiles = {"notes.txt", "1", "01.b", "01.plan.old", "a01", "old/", "old/01"};
+    for (const std::string& name : juryFiles)
+        if (name.back() == '/')
+            mkdir(files.path("set/" + name).c_str(), 0755);
+        else
+            files.write("set/" + name, "the jury's");
+    files.write("set/.07.a.part", "left by a killed run");
+    const std::string victim = files.write("victim", "not prepare's");
+    unlink((set + "/02").c_str());
+    symlink(victim.c_str(), (set + "/02").c_str());
+
+    ASSERT_EQ(prepare(set, {"--tests", "3", "--seed", "1", "--pairs", "5", "--force"}).exitCode, 0);
+    std::set<std::string> expected = juryFiles;
+    expected.insert({"01", "01.a", "02", "02.a", "03", "03.a"});
+    EXPECT_EQ(listing(set), expected);
+    EXPECT_EQ(readFileIfAny(victim), "not prepare's");
+    struct stat status;
+    ASSERT_EQ(lstat((set + "/02").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISREG(status.st_mode));
+
+    // The folder itself may not be a link, with --force neither.
+    const std::string link = files.path("link");
+    mkdir(files.path("target").c_str(), 0755);
+    symlink(files.path("target").c_str(), link.c_str());
+    for (bool force : {false, true}) {
+        std::vector<std::string> options = {"--tests", "1", "--seed", "1"};
+        if (force)
+            options.push_back("--force");
+        RunResult throughALink = prepare(link, options);
+        EXPECT_EQ(throughALink.exitCode, 2);
+        EXPECT_EQ(throughALink.err, "prepare: " + link + ": is a symbolic link; nothing is written through one\n");
+    }
+    EXPECT_EQ(listing(files.path("target")), std::set<std::string>{});
+}
+
+// A run that fails leaves the tests it wrote whole and no part of the one it
+// was writing: here the file-size limit lets the first test through and
+// stops the second, larger one; the tool reports it instead of dying of
+// SIGXFSZ.
+TEST(PrepareTest, AFailedRunLeavesNoHalfWrittenTest)
+{
+    Scratch files;
+    const std::string whole = files.path("whole"), cut = files.path("cut");
+    const std::vector<std::string> options = {"--tests", "2", "--seed", "3", "--plans"};
+    ASSERT_EQ(prepare(whole, options).exitCode, 0);
+    const rlim_t second = readFileIfAny(whole + "/02")->size();
+    ASSERT_GT(second, readFileIfAny(whole + "/01")->size() + 100);
+    RunResult run = runTool("prepare", {cut, "--tests", "2", "--seed", "3", "--plans"}, {}, [second] {
+        signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit = {second - 1, second - 1};
+        setrlimit(RLIMIT_FSIZE, &limit);
+    });
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "prepare: " + cut + "/02: cannot be written: File too large\n");
+    EXPECT_EQ(listing(cut), (std::set<std::string>{"01", "01.a", "01.plan"}));
+}
+
+const std::string packageLayout[] = {"data/",
+                                     "data/sample/",
+                                     "data/secret/",
+                                     "input_validators/",
+                                     "input_validators/microphones/",
+                                     "input_validators/microphones/build",
+                                     "input_validators/microphones/run",
+                                     "input_validators/microphones/validate",
+                                     "output_validators/",
+                                     "output_validators/microphones/",
+                                     "output_validators/microphones/build",
+                                     "output_validators/microphones/run",
+                                     "problem.yaml"};
+
+// The package's folders and files, and the tests of each group.
+std::set<std::string> packageListing(const std::vector<std::string>& samples, const std::vector<std::string>& secret)
+{
+    std::set<std::string> names(std::begin(packageLayout), std::end(packageLayout));
+    if (samples.empty())
+        names.erase("data/sample/");
+    for (const auto& [group, tests] : {std::pair{"data/sample/", samples}, std::pair{"data/secret/", secret}})
+        for (const std::string& test : tests)
+            names.insert({group + test + ".in", group + test + ".ans"});
+    return names;
+}
+
+bool isExecutable(const std::string& path)
+{
+    struct stat status;
+    return stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode) && (status.st_mode & 0111) == 0111;
+}
+
+// FOLDER/SHORT is the whole package: the first test is the sample and the
+// rest secret, each answer the test's reference plan; the validators are the
+// built programs themselves, so that a judge host needs nothing installed;
+// problem.yaml names the options that write it again, and they do, byte for
+// byte.
+TEST(PrepareTest, WritesAProblemPackage)
+{
+    Scratch files;
+    const std::string contest = files.path("contest"), package = contest + "/microphones";
+    mkdir(contest.c_str(), 0755);
+    const std::string other = files.write("contest/other", "another problem");
+    RunResult run = prepare(contest, {"--tests", "3", "--seed", "4", "--pairs", "10", "--crowd", "5", "--package"});
+    ASSERT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.out + run.err, "");
+    EXPECT_EQ(listing(package), packageListing({"01"}, {"02", "03"}));
+    EXPECT_EQ(readFileIfAny(other), "another problem");
+
+    const std::string plain = files.path("plain");
+    ASSERT_EQ(prepare(plain, {"--tests", "3", "--seed", "4", "--pairs", "10", "--crowd", "5", "--plans"}).exitCode, 0);
+    for (const std::string test : {"sample/01", "secret/02", "secret/03"}) {
+        SCOPED_TRACE(test);
+        const std::string number = test.substr(test.size() - 2);
+        EXPECT_EQ(readFileIfAny(package + "/data/" + test + ".in"), readFileIfAny(plain + "/" + number));
+        EXPECT_EQ(readFileIfAny(package + "/data/" + test + ".ans"), readFileIfAny(plain + "/" + number + ".plan"));
+    }
+
+    const std::string output = package + "/output_validators/microphones/",
+                      input = package + "/input_validators/microphones/";
+    EXPECT_EQ(readFileIfAny(output + "run"), readFileIfAny(tools + "/icpc-validator"));
+    EXPECT_EQ(readFileIfAny(input + "validate"), readFileIfAny(tools + "/validate"));
+    for (const std::string& program :
+         {output + "build", output + "run", input + "build", input + "run", input + "validate"})
+        EXPECT_TRUE(isExecutable(program)) << program;
+    for (const std::string& build : {output + "build", input + "build"}) {
+        RunResult built = runProgram(build, {build});
+        EXPECT_EQ(built.exitCode, 0);
+        EXPECT_EQ(built.out + built.err, "");
+    }
+    const std::string broken = files.write("broken", "1 1\r\n");
+    for (const auto& [test, exitCode] : {std::pair{package + "/data/secret/02.in", 42}, std::pair{broken, 43}})
+        EXPECT_EQ(runProgram(input + "run", {input + "run"}, StandardInput::fromFile(test)).exitCode, exitCode) << test;
+
+    const std::string yaml = *readFileIfAny(package + "/problem.yaml");
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(yaml, found, std::regex("\n#   prepare FOLDER ([^\n]*)\n"))) << yaml;
+    const std::string recorded = found[1];
+    EXPECT_EQ(recorded, "--tests 3 --seed 4 --pairs 10 --crowd 5 --package");
+    const std::string keys = yaml.substr(yaml.find("\nproblem_format_version: ") + 1);
+    EXPECT_TRUE(std::regex_match(keys, std::regex("problem_format_version: legacy\n"
+                                                  "uuid: [0-9a-f]{8}-[0-9a-f]{4}-8[0-9a-f]{3}-[89ab][0-9a-f]{3}-"
+                                                  "[0-9a-f]{12}\n"
+                                                  "license: permission\n"
+                                                  "rights_owner: The jury\n"
+                                                  "validation: custom\n")))
+        << yaml;
+
+    const std::string again = files.path("again");
+    std::istringstream words(recorded);
+    ASSERT_EQ(prepare(again, {std::istream_iterator<std::string>(words), {}}).exitCode, 0);
+    for (const std::string& name : listing(package)) {
+        if (name.back() != '/') {
+            EXPECT_EQ(readFileIfAny(again + "/microphones/" + name), readFileIfAny(package + "/" + name)) << name;
+        }
+    }
+}
+
+// The package's uuid is its identity: the same for the same short name and
+// seed, another for another of either.
+TEST(PrepareTest, APackagesUuidComesFromItsNameAndSeed)
+{
+    Scratch files;
+    auto uuidOf = [&files](const std::string& folder, const std::vector<std::string>& options) {
+        std::vector<std::string> arguments = {"--tests", "2", "--pairs", "3", "--package"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        EXPECT_EQ(prepare(files.path(folder), arguments).exitCode, 0);
+        auto named = std::find(options.begin(), options.end(), "--name");
+        std::string name = named == options.end() ? "microphones" : named[1];
+        std::string yaml = readFileIfAny(files.path(folder + "/" + name + "/problem.yaml")).value_or("");
+        return yaml.substr(yaml.find("uuid: ") + 6, 36);
+    };
+    const std::string first = uuidOf("a", {"--seed", "1"});
+    EXPECT_EQ(uuidOf("b", {"--seed", "1", "--crowd", "3"}), first);
+    EXPECT_NE(uuidOf("c", {"--seed", "2"}), first);
+    EXPECT_NE(uuidOf("d", {"--seed", "1", "--name", "stage"}), first);
+}
+
+TEST(PrepareTest, PackageOptions)
+{
+    Scratch files;
+    ASSERT_EQ(
+        prepare(files.path("none"), {"--tests", "3", "--seed", "1", "--pairs", "3", "--package", "--samples", "0"})
+            .exitCode,
+        0);
+    EXPECT_EQ(listing(files.path("none/microphones")), packageListing({}, {"01", "02", "03"}));
+    ASSERT_EQ(prepare(files.path("two"), {"--tests", "3", "--seed", "1", "--pairs", "3", "--package", "--samples", "2",
+                                          "--name", "stage2"})
+                  .exitCode,
+              0);
+    EXPECT_EQ(listing(files.path("two/stage2")), packageListing({"01", "02"}, {"03"}));
+
+    const std::pair<std::vector<std::string>, std::string> refused[] = {
+        {{"--name", "stage"}, "prepare: arguments: --name or --samples without --package is not allowed"},
+        {{"--samples", "0"}, "prepare: arguments: --name or --samples without --package is not allowed"},
+        {{"--package", "--plans"},
+         "prepare: arguments: --plans with --package (its answers are the plans) is not allowed"},
+        {{"--package", "--samples", "3"}, "prepare: --samples: 3 of 3 tests, leaving none secret is not allowed"},
+        {{"--package", "--samples", "2"}, ""},
+        {{"--package", "--name", "Stage"}, "prepare: --name (a-z and 0-9 only): Stage is not allowed"},
+        {{"--package", "--name", "stage-1"}, "prepare: --name (a-z and 0-9 only): stage-1 is not allowed"},
+        {{"--package", "--name", ""}, "prepare: --name (a-z and 0-9 only):  is not allowed"},
+    };
+    for (const auto& [options, line] : refused) {
+        SCOPED_TRACE(testing::PrintToString(options));
+        Scratch scratch;
+        std::vector<std::string> arguments = {"--tests", "3", "--seed", "1", "--pairs", "3"};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        RunResult run = prepare(scratch.path("set"), arguments);
+        EXPECT_EQ(run.exitCode, line.empty() ? 0 : 2);
+        EXPECT_EQ(run.err, line.empty() ? "" : line + "; see prepare --help\n");
+    }
+}
+
+// --force replaces what prepare wrote into a package, and only that: the
+// jury's submissions, tests and notes stay, and a folder it leaves empty
+// goes. A link in the package is not followed.
+TEST(PrepareTest, ForceReplacesAnEarlierPackageAndKeepsTheJurysFiles)
+{
+    Scratch files;
+    const std::string contest = files.path("contest"), package = contest + "/microphones";
+    ASSERT_EQ(prepare(contest, {"--tests", "3", "--seed", "1", "--pairs", "5", "--package"}).exitCode, 0);
+    const std::set<std::string> juryFiles = {"notes.txt",
+                                             "submissions/",
+                                             "submissions/accepted/",
+                                             "submissions/accepted/solution.py",
+                                             "data/secret/special.in",
+                                             "data/secret/special.ans"};
+    for (const std::string& name : juryFiles)
+        if (name.back() == '/')
+            mkdir((package + "/" + name).c_str(), 0755);
+        else
+            files.write("contest/microphones/" + name, "the jury's");
+    files.write("contest/microphones/data/secret/.04.in.part", "left by a killed run");
+    EXPECT_EQ(prepare(contest, {"--tests", "2", "--seed", "1", "--package", "--samples", "0"}).exitCode, 2);
+
+    ASSERT_EQ(prepare(contest, {"--tests", "2", "--seed", "1", "--package", "--samples", "0", "--force"}).exitCode, 0);
+    std::set<std::string> expected = packageListing({}, {"01", "02"});
+    expected.insert(juryFiles.begin(), juryFiles.end());
+    EXPECT_EQ(listing(package), expected);
+    EXPECT_EQ(readFileIfAny(package + "/data/secret/special.in"), "the jury's");
+
+    std::filesystem::rename(package + "/data", files.path("data"));
+    symlink(files.path("data").c_str(), (package + "/data").c_str());
+    RunResult run = prepare(contest, {"--tests", "2", "--seed", "1", "--package", "--force"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "prepare: " + package + "/data: is a symbolic link; nothing is written through one\n");
+    EXPECT_TRUE(readFileIfAny(files.path("data/secret/01.in")).has_value());
 }
 
 } // namespace
