@@ -8,7 +8,6 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <utility>
 
 namespace {
 
@@ -64,19 +63,6 @@ int entriesOf(int folder, std::vector<std::string>& names)
 }
 
 } // namespace
-
-OutputFolder::OutputFolder(OutputFolder&& other) noexcept
-{
-    *this = std::move(other);
-}
-
-OutputFolder& OutputFolder::operator=(OutputFolder&& other) noexcept
-{
-    std::swap(fd_, other.fd_);
-    std::swap(tool_, other.tool_);
-    std::swap(path_, other.path_);
-    return *this;
-}
 
 OutputFolder::~OutputFolder()
 {

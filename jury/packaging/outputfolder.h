@@ -21,8 +21,8 @@ struct NewFile {
 class OutputFolder {
 public:
     OutputFolder() = default;
-    OutputFolder(OutputFolder&& other) noexcept;
-    OutputFolder& operator=(OutputFolder&& other) noexcept;
+    OutputFolder(const OutputFolder&) = delete;
+    OutputFolder& operator=(const OutputFolder&) = delete;
     ~OutputFolder();
 
     // Opens the folder at path, making it and its parents when missing. Its
@@ -37,10 +37,10 @@ public:
     // Whether the folder holds any entry at all.
     bool holdsAnything(bool& any) const;
 
-    // Removes every entry but a folder whose name `ours` accepts, and the
-    // temporary files of such names that a killed run may have left, and
-    // nothing else. A symbolic link is removed itself, never what it points
-    // at.
+    // Removes each entry that `ours` accepts by its name, unless it is a
+    // folder, and the temporary files of such names that a killed run may
+    // have left; nothing else. A symbolic link is removed itself, never what
+    // it points at.
     bool removeFiles(const std::function<bool(const std::string& name)>& ours) const;
 
     // Removes the folder `name` in this one when it is empty; a folder that

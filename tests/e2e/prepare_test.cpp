@@ -107,7 +107,7 @@ TEST(PrepareTest, OneSetToAFolder)
     EXPECT_EQ(listing(set), std::set<std::string>{"notes.txt"});
 
     ASSERT_EQ(prepare(set, {"--tests", "100", "--seed", "1", "--pairs", "1", "--plans", "--force"}).exitCode, 0);
-    const std::set<std::string> juryFiles = {"notes.txt", "1", "01.b", "01.plan.old", "a01", "old/", "old/01"};
+    const std::set<std::string> juryFiles = {"notes.txt", "1", "01.b", "01.plan.old", "a01", "old/", "old/01", "05/"};
     for (const std::string& name : juryFiles)
         if (name.back() == '/')
             mkdir(files.path("set/" + name).c_str(), 0755);
@@ -162,6 +162,32 @@ TEST(PrepareTest, AFailedRunLeavesNoHalfWrittenTest)
     EXPECT_EQ(run.exitCode, 2);
     EXPECT_EQ(run.err, "prepare: " + cut + "/02: cannot be written: File too large\n");
     EXPECT_EQ(listing(cut), (std::set<std::string>{"01", "01.a", "01.plan"}));
+}
+
+// A test's files appear together or not at all: a write or a rename that
+// fails halfway through the second test takes back what it made of it.
+TEST(PrepareTest, ATestIsWrittenWholeOrNotAtAll)
+{
+    const std::string strace = STRACE_BINARY;
+    if (access(strace.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed";
+    // Each test is three writes and three renames, in the order 01, 01.a, 01.plan.
+    const std::pair<std::string, std::string> faults[] = {
+        {"write:error=ENOSPC:when=6", "02.plan: cannot be written: No space left on device"},
+        {"renameat,renameat2:error=EIO:when=5", "02.a: cannot be written: Input/output error"},
+    };
+    for (const auto& [fault, line] : faults) {
+        SCOPED_TRACE(fault);
+        Scratch files;
+        const std::string set = files.path("set");
+        RunResult run = runProgram(strace,
+                                   {"strace", "-qq", "-o", "/dev/null", "-e", "inject=" + fault, tools + "/prepare",
+                                    set, "--tests", "2", "--seed", "1", "--plans"},
+                                   {"ASAN_OPTIONS=detect_leaks=0"}); // no leak check under ptrace
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.err, "prepare: " + set + "/" + line + "\n");
+        EXPECT_EQ(listing(set), (std::set<std::string>{"01", "01.a", "01.plan"}));
+    }
 }
 
 const std::string packageLayout[] = {"data/",
@@ -345,6 +371,10 @@ TEST(PrepareTest, ForceReplacesAnEarlierPackageAndKeepsTheJurysFiles)
     expected.insert(juryFiles.begin(), juryFiles.end());
     EXPECT_EQ(listing(package), expected);
     EXPECT_EQ(readFileIfAny(package + "/data/secret/special.in"), "the jury's");
+    // --force is not among the options that write the package again.
+    EXPECT_NE(readFileIfAny(package + "/problem.yaml")
+                  ->find("\n#   prepare FOLDER --tests 2 --seed 1 --package --samples 0\n"),
+              std::string::npos);
 
     std::filesystem::rename(package + "/data", files.path("data"));
     symlink(files.path("data").c_str(), (package + "/data").c_str());
