@@ -181,12 +181,21 @@ std::vector<NewFile> filesOf(const Request& request, uint64_t i, const std::stri
     return files;
 }
 
-// The programs a package carries, read before any test is made so that a
+// A program a package carries, from beside prepare.
+bool readProgram(const char* tool, std::string& bytes)
+{
+    const std::string path = programBeside("prepare", tool);
+    if (access(path.c_str(), X_OK) == 0)
+        return readWholeFile(path.c_str(), bytes);
+    fprintf(stderr, "prepare: %s: no %s beside prepare to copy into the package\n", path.c_str(), tool);
+    return false;
+}
+
+// The programs a package carries, read before anything is written so that a
 // missing one fails at once.
 bool readValidators(std::string& adapter, std::string& validator)
 {
-    return readWholeFile(programBeside("prepare", "icpc-validator").c_str(), adapter) &&
-           readWholeFile(programBeside("prepare", "validate").c_str(), validator);
+    return readProgram("icpc-validator", adapter) && readProgram("validate", validator);
 }
 
 // Opens and claims the folder the set goes into: FOLDER, or FOLDER/SHORT

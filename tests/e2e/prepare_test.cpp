@@ -344,6 +344,23 @@ TEST(PrepareTest, PackageOptions)
     }
 }
 
+// A package carries the validator and the adapter found beside prepare;
+// without them it writes nothing.
+TEST(PrepareTest, APackageNeedsTheValidatorsBesidePrepare)
+{
+    Scratch files;
+    const std::string alone = files.path("prepare");
+    std::filesystem::copy_file(tools + "/prepare", alone);
+    RunResult run = runProgram(alone, {alone, files.path("contest"), "--tests", "2", "--seed", "1", "--package"});
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "prepare: " + files.path("icpc-validator") +
+                           ": no icpc-validator beside prepare to copy into the package\n");
+    EXPECT_FALSE(std::filesystem::exists(files.path("contest")));
+    std::filesystem::copy_file(tools + "/icpc-validator", files.path("icpc-validator"));
+    EXPECT_EQ(runProgram(alone, {alone, files.path("contest"), "--tests", "2", "--seed", "1", "--package"}).err,
+              "prepare: " + files.path("validate") + ": no validate beside prepare to copy into the package\n");
+}
+
 // --force replaces what prepare wrote into a package, and only that: the
 // jury's submissions, tests and notes stay, and a folder it leaves empty
 // goes. A link in the package is not followed.
