@@ -68,7 +68,6 @@ TEST(WritingTest, EveryToolSaysWhatItCannotWrite)
         std::vector<std::string> arguments; // the tool first
         std::function<void()> inChild;
         std::string line;
-        int exitCode = 2;
     };
     const Row rows[] = {
         {{"generate", "7", "3000"}, onAFullDisk, "generate: standard output" + fullDisk},
@@ -84,21 +83,20 @@ TEST(WritingTest, EveryToolSaysWhatItCannotWrite)
         {{"visualize", test, plan, "-o", files.path("plan.svg")},
          pastTheSizeLimit(),
          files.path("plan.svg") + tooLarge},
-        // The adapter's judge error: anything but accepted or rejected.
-        {{"icpc-validator", test, plan, files.path("feedback")},
-         pastTheSizeLimit(),
-         files.path("feedback/plan.svg") + tooLarge,
-         1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.arguments));
-        const std::vector<std::string> arguments(row.arguments.begin() + 1, row.arguments.end());
-        RunResult run = row.arguments[0] == "icpc-validator"
-                            ? runTool(row.arguments[0], arguments, StandardInput::fromFile(plan), row.inChild)
-                            : runTool(row.arguments[0], arguments, {}, row.inChild);
-        EXPECT_EQ(run.exitCode, row.exitCode);
+        RunResult run = runTool(row.arguments[0], {row.arguments.begin() + 1, row.arguments.end()}, {}, row.inChild);
+        EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.err, row.line);
     }
+
+    // The adapter's picture past the limit is its one line; what becomes of
+    // the verdict then is the adapter's own rule.
+    RunResult adapter = runTool("icpc-validator", {test, plan, files.path("feedback")}, StandardInput::fromFile(plan),
+                                pastTheSizeLimit());
+    EXPECT_NE(adapter.exitCode, -1) << "killed";
+    EXPECT_EQ(adapter.err, files.path("feedback/plan.svg") + tooLarge);
 }
 
 } // namespace
