@@ -30,9 +30,6 @@ namespace {
 
 // The running tool's name, for the lines about standard output.
 const char* runningTool = "";
-// Set once standard output's failure has been reported, so that the check at
-// the end of the run does not report it again.
-bool outputFailureShown = false;
 
 } // namespace
 
@@ -48,7 +45,6 @@ bool writeWholeFile(const char* path, const std::string& bytes)
         fprintf(stderr, "%s: cannot be written: %s\n", path, strerror(errno));
     } else {
         fprintf(stderr, "%s: standard output: cannot be written: %s\n", runningTool, strerror(errno));
-        outputFailureShown = true;
     }
     return false;
 }
@@ -92,21 +88,23 @@ bool badArgument(const char* tool, const char* what, const char* text)
 
 namespace {
 
-// What a tool printed on standard output and could not deliver (a full disk,
-// a file-size limit), reported once; the run is then a broken call. A failed
-// flush discards its bytes, so a tool that flushed already leaves only the
-// error flag and its errno.
+// What a tool that ended well printed on standard output and could not
+// deliver (a full disk, a file-size limit): one line, and the run is a broken
+// call. A tool that ended in a broken call or an internal error has said why
+// already. A failed flush discards its bytes, so a tool that flushed already
+// leaves only the error flag and its errno.
 int outputDelivered(const char* name, int exitCode)
 {
     const int earlierError = errno;
+    if (exitCode == exitBrokenCall || exitCode == exitInternalError)
+        return exitCode;
     const bool flushed = fflush(stdout) == 0;
     if (flushed && !ferror(stdout))
         return exitCode;
     const int error = flushed ? earlierError : errno;
-    if (!outputFailureShown)
-        fprintf(stderr, "%s: standard output: cannot be written%s%s\n", name, error != 0 ? ": " : "",
-                error != 0 ? strerror(error) : "");
-    return exitCode == exitInternalError ? exitCode : exitBrokenCall;
+    fprintf(stderr, "%s: standard output: cannot be written%s%s\n", name, error != 0 ? ": " : "",
+            error != 0 ? strerror(error) : "");
+    return exitBrokenCall;
 }
 
 } // namespace
