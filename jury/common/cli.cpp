@@ -91,19 +91,15 @@ namespace {
 // What a tool that ended well printed on standard output and could not
 // deliver (a full disk, a file-size limit): one line, and the run is a broken
 // call. A tool that ended in a broken call or an internal error has said why
-// already. A failed flush discards its bytes, so a tool that flushed already
-// leaves only the error flag and its errno.
+// already. A tool that flushed already leaves only the error flag, and errno
+// from its failed write.
 int outputDelivered(const char* name, int exitCode)
 {
-    const int earlierError = errno;
     if (exitCode == exitBrokenCall || exitCode == exitInternalError)
         return exitCode;
-    const bool flushed = fflush(stdout) == 0;
-    if (flushed && !ferror(stdout))
+    if (fflush(stdout) == 0 && !ferror(stdout))
         return exitCode;
-    const int error = flushed ? earlierError : errno;
-    fprintf(stderr, "%s: standard output: cannot be written%s%s\n", name, error != 0 ? ": " : "",
-            error != 0 ? strerror(error) : "");
+    fprintf(stderr, "%s: standard output: cannot be written: %s\n", name, strerror(errno));
     return exitBrokenCall;
 }
 
