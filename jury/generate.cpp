@@ -1,6 +1,7 @@
-// generate <seed> <pairs> [--singers SHARE] [--crowd COUNT] [--left SHARE]:
-// writes a valid input file to standard output.
+// generate <seed> <pairs> [--singers SHARE] [--crowd COUNT] [--left SHARE]
+//          [--shape NAME]: writes a valid input file to standard output.
 #include <cstdio>
+#include <string>
 
 #include "checker/testdescription.h"
 #include "jury/common/cli.h"
@@ -8,8 +9,10 @@
 
 namespace {
 
-const Usage usage = {"generate",
-                     "usage: generate <seed> <pairs 0..3000> [--singers 0..1] [--crowd 1..1000] [--left 0..1]\n", 2, 8};
+const std::string usageText = "usage: generate <seed> <pairs 0..3000> [--singers 0..1] [--crowd 1..1000] [--left 0..1] "
+                              "[--shape " +
+                              shapeNames("|") + "]\n";
+const Usage usage = {"generate", usageText.c_str(), 2, 10};
 static_assert(maxEvents / 2 == 3000 && maxPerformer == 1000, "the usage text names the limits");
 
 int generate(int argc, char** argv)

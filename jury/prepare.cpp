@@ -1,6 +1,6 @@
 // prepare <folder> --tests N --seed S [--pairs P] [--singers SHARE]
-//         [--crowd COUNT] [--left SHARE] [--plans | --package [--name SHORT]
-//         [--samples K]] [--force]:
+//         [--crowd COUNT] [--left SHARE] [--shape NAME] [--plans | --package
+//         [--name SHORT] [--samples K]] [--force]:
 // writes a ready test set in the layout most judges read: FOLDER/01, 02, ...
 // and each answer FOLDER/01.a, the smallest total; with --plans also each
 // reference plan FOLDER/01.plan. With --package it writes instead a whole
@@ -35,9 +35,9 @@ namespace {
 
 const Usage usage = {"prepare",
                      "usage: prepare <folder> --tests N --seed S [--pairs 1..3000] [--singers 0..1] "
-                     "[--crowd 1..1000] [--left 0..1]\n"
+                     "[--crowd 1..1000] [--left 0..1] [--shape NAME]\n"
                      "               [--plans | --package [--name SHORT] [--samples 0..N-1]] [--force]\n",
-                     1, 19};
+                     1, 21};
 
 struct Request {
     std::string folder, shortName = defaultShortName;
@@ -147,11 +147,21 @@ bool claim(const OutputFolder& folder, const Request& request)
     return request.package ? removeEarlierPackage(folder) : folder.removeFiles(isSetFileName);
 }
 
+// The options of test i: the call's, with the shape of the mix unless the
+// call named one.
+GeneratorOptions testOptions(const Request& request, uint64_t i)
+{
+    GeneratorOptions options = request.options;
+    if (!options.shape)
+        options.shape = mixedShape(i, request.tests);
+    return options;
+}
+
 // Test i, validated, with the smallest plan; false when the generator made
 // an invalid test.
 bool makeTest(const Request& request, uint64_t i, std::string& input, Plan& plan)
 {
-    input = generateTest(testSeed(request.seed, i), static_cast<int>(testPairs(request, i)), request.options);
+    input = generateTest(testSeed(request.seed, i), static_cast<int>(testPairs(request, i)), testOptions(request, i));
     TestFile test = readTestFile(input);
     if (!test.faults.empty()) {
         fprintf(stderr, "prepare: test %s is not valid: %s\n", testName(i, request.tests).c_str(),

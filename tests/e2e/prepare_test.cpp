@@ -53,12 +53,14 @@ TEST(PrepareTest, WritesValidatedTestsWithTheirAnswersAndPlans)
         EXPECT_EQ(readFileIfAny(test + ".a"), runProgram(tools + "/solve", {"solve", test}).out);
     }
     // Test i of N is generate's test of seed S·1000003 + i with P·i/N pairs
-    // rounded up: the set grows to the largest test.
-    const std::pair<const char*, const char*> derived[] = {{"01", "4"}, {"02", "7"}, {"03", "10"}};
+    // rounded up, the set growing to the largest test, and the shapes taken
+    // in turn from the largest down.
+    const std::vector<std::string> derived[] = {{"01", "4", "nest"}, {"02", "7", "stair"}, {"03", "10", "random"}};
     for (int i = 0; i < 3; i++) {
-        RunResult generated = runProgram(
-            tools + "/generate", {"generate", std::to_string(5 * 1000003 + i + 1), derived[i].second, "--crowd", "20"});
-        EXPECT_EQ(readFileIfAny(set + "/" + derived[i].first), generated.out) << derived[i].first;
+        RunResult generated =
+            runProgram(tools + "/generate", {"generate", std::to_string(5 * 1000003 + i + 1), derived[i][1], "--crowd",
+                                             "20", "--shape", derived[i][2]});
+        EXPECT_EQ(readFileIfAny(set + "/" + derived[i][0]), generated.out) << derived[i][0];
     }
     EXPECT_FALSE(readFileIfAny(set + "/04").has_value());
 
