@@ -1,9 +1,11 @@
-// The solver against a brute force over every plan.
+// The solver against a brute force over every plan on small tests, and
+// against the minimum flow it replaced on large ones of every shape.
 #include <gtest/gtest.h>
 
 #include "jury/solving/solver.h"
 #include "jury/testfiles/generator.h"
 #include "jury/testfiles/testfile.h"
+#include "tests/flow_reference.h"
 #include "tests/support/run.h"
 #include "textutil/shorttext.h"
 
@@ -68,20 +70,44 @@ bool passes(const std::vector<PerformerEvent>& events, const Plan& plan)
     return entrance == plan.picks.size();
 }
 
+const Shape everyShape[] = {Shape::Random,  Shape::Stair,      Shape::Nest,      Shape::LongStays,  Shape::ReEntries,
+                            Shape::OneWing, Shape::AllSingers, Shape::NoSingers, Shape::LargeAnswer};
+
 TEST(SolverTest, EqualsABruteForceOnSmallTests)
 {
-    for (uint64_t seed = 1; seed <= 300; seed++) {
-        GeneratorOptions options;
-        options.singers = static_cast<double>(seed % 5) / 4;
-        options.crowd = 1 + static_cast<int>(seed % 6);
-        options.left = static_cast<double>(seed % 3) / 2;
-        int pairs = static_cast<int>(seed % 15);
-        TestFile test = readTestFile(generateTest(seed, pairs, options));
-        ASSERT_TRUE(test.faults.empty()) << "seed " << seed;
-        Plan plan = solve(test.events);
-        EXPECT_EQ(plan.left + plan.right, bruteForce(test.events)) << "seed " << seed;
-        EXPECT_TRUE(passes(test.events, plan)) << "seed " << seed;
-    }
+    for (Shape shape : everyShape)
+        for (uint64_t seed = 1; seed <= 120; seed++) {
+            SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(shape) << ", seed " << seed);
+            GeneratorOptions options;
+            options.singers = static_cast<double>(seed % 5) / 4;
+            options.crowd = 1 + static_cast<int>(seed % 6);
+            options.left = static_cast<double>(seed % 3) / 2;
+            options.shape = shape;
+            TestFile test = readTestFile(generateTest(seed, static_cast<int>(seed % 15), options));
+            ASSERT_TRUE(test.faults.empty());
+            Plan plan = solve(test.events);
+            EXPECT_EQ(plan.left + plan.right, bruteForce(test.events));
+            EXPECT_TRUE(passes(test.events, plan));
+        }
+}
+
+// Up to 3000 pairs, where a sweep that decides a carry too early or by the
+// wrong carrier falls behind.
+TEST(SolverTest, EqualsTheMinimumFlowOnLargeTestsOfEveryShape)
+{
+    for (Shape shape : everyShape)
+        for (uint64_t seed = 1; seed <= 24; seed++) {
+            SCOPED_TRACE(testing::Message() << "shape " << static_cast<int>(shape) << ", seed " << seed);
+            GeneratorOptions options;
+            options.crowd = std::vector<int>{1, 4, 10, 50, 1000}[seed % 5];
+            options.singers = static_cast<double>(seed % 4) / 3;
+            options.shape = shape;
+            TestFile test = readTestFile(generateTest(seed, static_cast<int>(seed * 997 % 3000 + 1), options));
+            ASSERT_TRUE(test.faults.empty());
+            Plan plan = solve(test.events);
+            EXPECT_EQ(plan.left + plan.right, minimumFlowTotal(test.events));
+            EXPECT_TRUE(passes(test.events, plan));
+        }
 }
 
 TEST(SolverTest, ANonSingerCarriesAMicrophoneToTheOtherWing)

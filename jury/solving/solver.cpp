@@ -1,237 +1,162 @@
-// Microphones as a flow in time. For each wing there is a chain of nodes, one
-// for each event at that wing, in time order; microphones resting in a wing
-// flow along its chain. A performer who takes a microphone carries one unit from
-// his entrance wing, just before he enters, to his exit wing, just after he
-// leaves: an edge of capacity 1, with a lower bound of 1 when he sings. The
-// source feeds both chains at time 0 and the sink drains both at the end. A
-// plan that passes the checker is exactly an integral flow that meets the
-// lower bounds, and its starting total is the flow's value, so the answer is
-// the minimum flow: a feasible flow of the singers' microphones alone, less
-// the largest flow that can be pushed back from sink to source without
-// touching a singer's edge.
+// The smallest total by one sweep in time that settles each non-singer's
+// choice only when it matters.
+//
+// A singer must take a microphone. A non-singer who leaves to the wing he
+// came from gains nothing by taking one; one who crosses may carry one from
+// his wing to the other. The sweep keeps, for each wing, the microphones
+// resting there; the crossing non-singers on stage who took one from it,
+// "on approval": the microphone counts as never taken if that wing needs it
+// back, and as carried if it is needed across; and the microphones of
+// crossing non-singers who have left with one on approval, "loose": each
+// stands in either wing, whichever asks first. An entrance that finds
+// nothing to take adds one microphone to its wing's starting count.
+//
+// - A singer takes, at his wing, the least useful microphone that serves
+//   him: a resting one; else the one on approval whose carrier leaves last
+//   (his carry is undone); else a loose one; else a new one.
+// - A crossing non-singer takes a resting microphone on approval; if there
+//   is none, he takes over the one on approval whose carrier leaves last,
+//   when that carrier leaves after him (that carry is undone); else nothing.
+// - At an exit a singer's microphone rests in the wing left to; one on
+//   approval becomes loose.
+//
+// Why this is the least total: follow any plan that passes alongside. Each
+// microphone of that plan at the moment (resting, or carried to a wing by a
+// certain exit) is paired with one of the sweep's that can serve every
+// entrance it can serve, and the sweep's starting count so far plus the
+// unpaired microphones of the plan never exceeds the plan's total. The
+// sweep's microphones that serve a wing now form a chain, each able to do
+// all the ones before it can: resting, on approval leaving late to early,
+// loose. So when the plan's singer takes a paired microphone the sweep has
+// one to take without adding, and takes the weakest, whose partner the
+// stronger one left over can take; a non-singer who carries in the plan
+// finds a partner on approval that reaches the other wing no later, or a
+// loose one, by the same rule. At the end, with everyone gone, the sweep's
+// total is at most the plan's.
+//
+// Bound: each event costs O(log n) in the ordered sets of carriers on
+// approval, so a test of E events takes O(E log E) time and O(E) memory
+// (E at most 6000).
 #include "jury/solving/solver.h"
 
-#include <algorithm>
-#include <limits>
-#include <map>
-#include <queue>
+#include <set>
 
 namespace {
 
-constexpr int64_t unbounded = std::numeric_limits<int32_t>::max();
-constexpr size_t none = SIZE_MAX; // no edge, or the end of a node's list
+constexpr size_t none = SIZE_MAX;
 
-class FlowNetwork {
-public:
-    explicit FlowNetwork(size_t nodes) : first_(nodes, none) {}
+// One performer's time on stage.
+struct Stay {
+    size_t exit = none;   // the event that ends it
+    int from = 0, to = 0; // wings: 0 left, 1 right
+    bool sings = false;
+};
 
-    // The forward edge's number; its reverse is the number ^ 1.
-    size_t addEdge(size_t from, size_t to, int64_t capacity)
-    {
-        link(from, to, capacity);
-        link(to, from, 0);
-        return edges_.size() - 2;
-    }
+int wingOf(const PerformerEvent& event)
+{
+    return event.fromLeft ? 0 : 1;
+}
 
-    int64_t flowOn(size_t edge) const { return edges_[edge ^ 1].capacity; }
-    void push(size_t edge, int64_t amount)
-    {
-        edges_[edge].capacity -= amount;
-        edges_[edge ^ 1].capacity += amount;
-    }
-
-    // Dinic's algorithm, pushing as much as it can along each search.
-    int64_t maxFlow(size_t source, size_t sink)
-    {
-        int64_t total = 0;
-        while (levelGraph(source, sink)) {
-            next_ = first_;
-            total += augment(source, sink, unbounded);
+// The stays in the order of their entrances, and each event's stay.
+std::vector<Stay> staysOf(const std::vector<PerformerEvent>& sequence, std::vector<size_t>& stayAt)
+{
+    std::vector<Stay> stays;
+    std::vector<size_t> open(maxPerformer + 1, none);
+    for (size_t time = 0; time < sequence.size(); time++) {
+        const PerformerEvent& event = sequence[time];
+        if (event.enters) {
+            open[event.performer] = stays.size();
+            stays.push_back({none, wingOf(event), 0, event.sings != 0});
+        } else {
+            Stay& stay = stays[open[event.performer]];
+            stay.exit = time;
+            stay.to = wingOf(event);
         }
-        return total;
+        stayAt.push_back(open[event.performer]);
     }
+    return stays;
+}
+
+class Sweep {
+public:
+    explicit Sweep(const std::vector<Stay>& stays) : stays_(stays), plan_{0, 0, std::vector<int>(stays.size(), 0)} {}
+
+    void enter(size_t stay)
+    {
+        const Stay& s = stays_[stay];
+        if (s.sings) {
+            serve(s.from);
+            plan_.picks[stay] = 1;
+        } else if (s.from != s.to) {
+            takeOnApproval(stay);
+        }
+    }
+
+    void leave(size_t stay)
+    {
+        const Stay& s = stays_[stay];
+        if (s.sings) {
+            resting_[s.to]++;
+        } else if (onApproval_[s.from].erase({s.exit, stay}) == 1) {
+            loose_.push_back(stay);
+        }
+    }
+
+    Plan plan() const { return plan_; } // loose microphones left stay where they were taken
 
 private:
-    struct Edge {
-        size_t to;
-        size_t next;
-        int64_t capacity; // remaining
-    };
-
-    void link(size_t from, size_t to, int64_t capacity)
+    // A singer at wing takes the weakest microphone there, or a new one.
+    void serve(int wing)
     {
-        edges_.push_back({to, first_[from], capacity});
-        first_[from] = edges_.size() - 1;
-    }
-
-    // Levels up to the sink's; nodes farther away cannot be on a shortest path.
-    bool levelGraph(size_t source, size_t sink)
-    {
-        level_.assign(first_.size(), -1);
-        std::queue<size_t> queue;
-        level_[source] = 0;
-        queue.push(source);
-        while (!queue.empty()) {
-            size_t node = queue.front();
-            queue.pop();
-            if (level_[sink] >= 0 && level_[node] >= level_[sink])
-                break;
-            for (size_t e = first_[node]; e != none; e = edges_[e].next) {
-                const Edge& edge = edges_[e];
-                if (edge.capacity > 0 && level_[edge.to] < 0) {
-                    level_[edge.to] = level_[node] + 1;
-                    queue.push(edge.to);
-                }
-            }
-        }
-        return level_[sink] >= 0;
-    }
-
-    int64_t augment(size_t node, size_t sink, int64_t limit)
-    {
-        if (node == sink)
-            return limit;
-        int64_t total = 0;
-        for (size_t& e = next_[node]; e != none; e = edges_[e].next) {
-            const Edge& edge = edges_[e];
-            if (edge.capacity <= 0 || level_[edge.to] != level_[node] + 1)
-                continue;
-            int64_t pushed = augment(edge.to, sink, std::min(limit - total, edge.capacity));
-            push(e, pushed);
-            total += pushed;
-            if (total == limit)
-                break; // this edge may have room left for the next search
-        }
-        return total;
-    }
-
-    std::vector<Edge> edges_;
-    std::vector<size_t> first_, next_;
-    std::vector<int> level_;
-};
-
-// Each event is one node on the chain of the wing it happens at: the wing's
-// state just before an entrance, or just after an exit. Nodes 0 … events-1
-// are the events; then come the source and the sink.
-struct Stage {
-    const std::vector<PerformerEvent>& sequence;
-    size_t source, sink;
-    FlowNetwork network;
-
-    explicit Stage(const std::vector<PerformerEvent>& order)
-        : sequence(order), source(order.size()), sink(order.size() + 1), network(order.size() + 2)
-    {
-    }
-    int wingOf(size_t time) const { return sequence[time].fromLeft ? 0 : 1; }
-};
-
-struct WingChains {
-    std::vector<size_t> edgeInto;       // each event's, from the wing's previous node or the source
-    size_t startEdge[2] = {none, none}; // from the source: the starting count
-    size_t endEdge[2] = {none, none};   // to the sink
-};
-
-struct Carries {
-    std::vector<size_t> edge;        // each entrance's, none for a singer
-    std::vector<bool> sings;         // each entrance's
-    std::vector<int64_t> takenAt;    // each event's count of singers' microphones taken
-    std::vector<int64_t> returnedAt; // and put back
-};
-
-WingChains chainTheWings(Stage& stage)
-{
-    WingChains chains;
-    size_t last[2] = {stage.source, stage.source};
-    for (size_t time = 0; time < stage.sequence.size(); time++) {
-        int wing = stage.wingOf(time);
-        chains.edgeInto.push_back(stage.network.addEdge(last[wing], time, unbounded));
-        if (last[wing] == stage.source)
-            chains.startEdge[wing] = chains.edgeInto.back();
-        last[wing] = time;
-    }
-    for (int wing : {0, 1})
-        if (last[wing] != stage.source)
-            chains.endEdge[wing] = stage.network.addEdge(last[wing], stage.sink, unbounded);
-    return chains;
-}
-
-// A singer's microphone is fixed: it comes from the source along his entrance
-// wing and goes on to the sink along his exit wing. Anyone else may carry one
-// from his entrance node to his exit node.
-Carries addTheCarries(Stage& stage)
-{
-    const size_t events = stage.sequence.size();
-    Carries carries{{}, {}, std::vector<int64_t>(events, 0), std::vector<int64_t>(events, 0)};
-    std::vector<size_t> entranceTime;
-    std::map<int, size_t> openEntrance; // performer, index into the entrances
-    for (size_t time = 0; time < events; time++) {
-        const PerformerEvent& event = stage.sequence[time];
-        if (event.enters) {
-            openEntrance[event.performer] = entranceTime.size();
-            entranceTime.push_back(time);
-            carries.edge.push_back(none);
-            carries.sings.push_back(event.sings);
-            continue;
-        }
-        size_t index = openEntrance.at(event.performer);
-        openEntrance.erase(event.performer);
-        if (carries.sings[index]) {
-            carries.takenAt[entranceTime[index]]++;
-            carries.returnedAt[time]++;
+        if (resting_[wing] > 0) {
+            resting_[wing]--;
+        } else if (!onApproval_[wing].empty()) {
+            onApproval_[wing].erase(std::prev(onApproval_[wing].end())); // that carry is undone
+        } else if (!loose_.empty()) {
+            size_t carrier = loose_.back();
+            loose_.pop_back();
+            plan_.picks[carrier] = stays_[carrier].from == wing ? 0 : 1;
         } else {
-            carries.edge[index] = stage.network.addEdge(entranceTime[index], time, 1);
+            (wing == 0 ? plan_.left : plan_.right)++;
         }
     }
-    return carries;
-}
 
-// A first flow in which each wing holds just enough microphones for its own
-// singers, reused as they come back: a chain carries the wing's count before
-// each of its events. Only the surplus of this flow over the optimum, usually
-// small, is left for the max-flow search.
-void pushTheSingersFlow(Stage& stage, const WingChains& chains, const Carries& carries)
-{
-    const size_t events = stage.sequence.size();
-    for (int wing : {0, 1}) {
-        int64_t count = 0, lowest = 0;
-        for (size_t time = 0; time < events; time++)
-            if (stage.wingOf(time) == wing) {
-                count += carries.returnedAt[time] - carries.takenAt[time];
-                lowest = std::min(lowest, count);
-            }
-        count = -lowest; // the starting count
-        for (size_t time = 0; time < events; time++)
-            if (stage.wingOf(time) == wing) {
-                stage.network.push(chains.edgeInto[time], count);
-                count += carries.returnedAt[time] - carries.takenAt[time];
-            }
-        if (chains.endEdge[wing] != none)
-            stage.network.push(chains.endEdge[wing], count);
+    void takeOnApproval(size_t stay)
+    {
+        std::set<std::pair<size_t, size_t>>& carriers = onApproval_[stays_[stay].from];
+        if (resting_[stays_[stay].from] > 0) {
+            resting_[stays_[stay].from]--;
+        } else if (!carriers.empty() && std::prev(carriers.end())->first > stays_[stay].exit) {
+            carriers.erase(std::prev(carriers.end()));
+        } else {
+            return;
+        }
+        carriers.insert({stays_[stay].exit, stay});
     }
-}
 
-Plan readThePlan(const Stage& stage, const WingChains& chains, const Carries& carries)
-{
-    auto flowOrZero = [&](size_t edge) { return edge != none ? stage.network.flowOn(edge) : 0; };
-    Plan plan;
-    plan.left = flowOrZero(chains.startEdge[0]);
-    plan.right = flowOrZero(chains.startEdge[1]);
-    for (size_t i = 0; i < carries.edge.size(); i++)
-        plan.picks.push_back(carries.sings[i] ? 1 : static_cast<int>(flowOrZero(carries.edge[i])));
-    return plan;
-}
+    const std::vector<Stay>& stays_;
+    Plan plan_;
+    int64_t resting_[2] = {0, 0};
+    std::set<std::pair<size_t, size_t>> onApproval_[2]; // by wing taken from: (exit, stay)
+    std::vector<size_t> loose_;
+};
 
 } // namespace
 
 Plan solve(const std::vector<PerformerEvent>& sequence)
 {
-    Stage stage(sequence);
-    WingChains chains = chainTheWings(stage);
-    Carries carries = addTheCarries(stage);
-    pushTheSingersFlow(stage, chains, carries);
-    stage.network.maxFlow(stage.sink, stage.source); // what can be sent back is the surplus
-    return readThePlan(stage, chains, carries);
+    std::vector<size_t> stayAt;
+    std::vector<Stay> stays = staysOf(sequence, stayAt);
+    Sweep sweep(stays);
+    for (size_t time = 0; time < sequence.size(); time++) {
+        if (sequence[time].enters)
+            sweep.enter(stayAt[time]);
+        else
+            sweep.leave(stayAt[time]);
+    }
+    return sweep.plan();
 }
+
 std::string planText(const Plan& plan)
 {
     std::string text = std::to_string(plan.left) + " " + std::to_string(plan.right) + "\r\n";
