@@ -19,6 +19,7 @@ const Shape everyShape[] = {Shape::Random,  Shape::Stair,      Shape::Nest,     
 struct Facts {
     TestFile test;
     int mostOnStage = 0;
+    size_t mostFirstAt = 0; // the event at which mostOnStage is first reached
     int singers = 0, leftEvents = 0;
     std::set<int> performers;
 };
@@ -28,9 +29,13 @@ Facts factsOf(uint64_t seed, int pairs, const GeneratorOptions& options)
     Facts facts;
     facts.test = readTestFile(generateTest(seed, pairs, options));
     int onStage = 0;
-    for (const PerformerEvent& e : facts.test.events) {
+    for (size_t i = 0; i < facts.test.events.size(); i++) {
+        const PerformerEvent& e = facts.test.events[i];
         onStage += e.enters ? 1 : -1;
-        facts.mostOnStage = std::max(facts.mostOnStage, onStage);
+        if (onStage > facts.mostOnStage) {
+            facts.mostOnStage = onStage;
+            facts.mostFirstAt = i;
+        }
         facts.singers += e.enters && e.sings;
         facts.leftEvents += e.fromLeft;
         facts.performers.insert(e.performer);
@@ -43,6 +48,15 @@ GeneratorOptions shaped(Shape shape, int crowd = 10)
     GeneratorOptions options;
     options.shape = shape;
     options.crowd = crowd;
+    return options;
+}
+
+// The shape of that name, as generate's --shape reads it.
+GeneratorOptions named(const char* name, int crowd = 10)
+{
+    GeneratorOptions options;
+    options.crowd = crowd;
+    EXPECT_TRUE(readGeneratorOption("generate", "--shape", name, options)) << name;
     return options;
 }
 
@@ -85,7 +99,12 @@ TEST(GeneratorTest, TheCrowdIsReachedWheneverThePairsAllowIt)
             for (int pairs : {crowd - 1, crowd, 3000}) {
                 SCOPED_TRACE(testing::Message()
                              << "shape " << static_cast<int>(shape) << ", crowd " << crowd << ", pairs " << pairs);
-                EXPECT_EQ(factsOf(5, pairs, shaped(shape, crowd)).mostOnStage, std::min(crowd, pairs));
+                Facts facts = factsOf(5, pairs, shaped(shape, crowd));
+                EXPECT_EQ(facts.mostOnStage, std::min(crowd, pairs));
+                // Climbed to by chance, not forced at the end by the entrances left.
+                if (pairs == 3000) {
+                    EXPECT_LT(facts.mostFirstAt, 3000u);
+                }
             }
 }
 
@@ -114,7 +133,7 @@ TEST(GeneratorTest, EachShapeHasItsForm)
 {
     for (uint64_t seed = 1; seed <= 4; seed++) {
         SCOPED_TRACE(seed);
-        const std::vector<PerformerEvent> stair = factsOf(seed, 3000, shaped(Shape::Stair)).test.events;
+        const std::vector<PerformerEvent> stair = factsOf(seed, 3000, named("stair")).test.events;
         int turns = 0;
         for (size_t i = 0; i < stair.size(); i += 2) {
             // Each singer enters and leaves at once to the other wing.
@@ -128,7 +147,7 @@ TEST(GeneratorTest, EachShapeHasItsForm)
 
         // Whoever leaves is the latest to have entered of those on stage.
         std::vector<int> stack;
-        for (const PerformerEvent& e : factsOf(seed, 3000, shaped(Shape::Nest)).test.events) {
+        for (const PerformerEvent& e : factsOf(seed, 3000, named("nest")).test.events) {
             if (e.enters) {
                 stack.push_back(e.performer);
                 continue;
@@ -136,9 +155,9 @@ TEST(GeneratorTest, EachShapeHasItsForm)
             ASSERT_EQ(stack.back(), e.performer);
             stack.pop_back();
         }
-        EXPECT_EQ(factsOf(seed, 3000, shaped(Shape::Nest)).mostOnStage, 10);
+        EXPECT_EQ(factsOf(seed, 3000, named("nest")).mostOnStage, 10);
 
-        const std::vector<PerformerEvent> longStays = factsOf(seed, 3000, shaped(Shape::LongStays)).test.events;
+        const std::vector<PerformerEvent> longStays = factsOf(seed, 3000, named("long-stays")).test.events;
         size_t longest = 0;
         for (size_t i = 0; i < longStays.size(); i++)
             for (size_t j = i + 1; j < longStays.size() && longStays[i].enters; j++)
@@ -148,17 +167,17 @@ TEST(GeneratorTest, EachShapeHasItsForm)
                 }
         EXPECT_GE(longest, 4800u);
 
-        EXPECT_LE(factsOf(seed, 3000, shaped(Shape::ReEntries)).performers.size(), 7u);
-        int leftEvents = factsOf(seed, 3000, shaped(Shape::OneWing)).leftEvents;
+        EXPECT_LE(factsOf(seed, 3000, named("re-entries")).performers.size(), 7u);
+        int leftEvents = factsOf(seed, 3000, named("one-wing")).leftEvents;
         EXPECT_TRUE(leftEvents == 0 || leftEvents == 6000) << leftEvents;
-        EXPECT_EQ(factsOf(seed, 3000, shaped(Shape::AllSingers)).singers, 3000);
-        EXPECT_EQ(factsOf(seed, 3000, shaped(Shape::NoSingers)).singers, 0);
-        Plan large = solve(factsOf(seed, 3000, shaped(Shape::LargeAnswer)).test.events);
+        EXPECT_EQ(factsOf(seed, 3000, named("all-singers")).singers, 3000);
+        EXPECT_EQ(factsOf(seed, 3000, named("no-singers")).singers, 0);
+        Plan large = solve(factsOf(seed, 3000, named("large-answer")).test.events);
         EXPECT_GE(large.left + large.right, 2000);
     }
     std::set<int> wings;
     for (uint64_t seed = 1; seed <= 8; seed++)
-        wings.insert(factsOf(seed, 10, shaped(Shape::OneWing)).leftEvents);
+        wings.insert(factsOf(seed, 10, named("one-wing")).leftEvents);
     EXPECT_EQ(wings, (std::set<int>{0, 20}));
 }
 
@@ -167,19 +186,17 @@ TEST(GeneratorTest, EachShapeHasItsForm)
 TEST(GeneratorTest, EachShapeFollowsItsOptions)
 {
     struct Row {
-        Shape shape;
+        const char* name;
         bool singers, crowd, left;
     };
     const Row rows[] = {
-        {Shape::Random, true, true, true},        {Shape::Stair, false, false, false},
-        {Shape::Nest, false, true, false},        {Shape::LongStays, true, true, true},
-        {Shape::ReEntries, true, true, true},     {Shape::OneWing, true, true, false},
-        {Shape::AllSingers, false, true, true},   {Shape::NoSingers, false, true, true},
-        {Shape::LargeAnswer, false, true, false},
+        {"random", true, true, true},       {"stair", false, false, false},    {"nest", false, true, false},
+        {"long-stays", true, true, true},   {"re-entries", true, true, true},  {"one-wing", true, true, false},
+        {"all-singers", false, true, true}, {"no-singers", false, true, true}, {"large-answer", false, true, false},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(static_cast<int>(row.shape));
-        GeneratorOptions base = shaped(row.shape, 3);
+        SCOPED_TRACE(row.name);
+        GeneratorOptions base = named(row.name, 3);
         base.singers = base.left = 0.3;
         GeneratorOptions other = base;
         other.singers = 0.7;

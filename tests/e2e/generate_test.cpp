@@ -50,7 +50,11 @@ TEST(GenerateTest, PrepareGivesEveryTestTheShapeNamed)
 {
     Scratch files;
     const std::string set = files.path("set");
-    ASSERT_EQ(prepare(set, {"--tests", "2", "--seed", "4", "--pairs", "300", "--shape", "stair"}).exitCode, 0);
+    // Every option at once; the stair follows none of the generator's others.
+    ASSERT_EQ(prepare(set, {"--tests", "2", "--seed", "4", "--pairs", "300", "--singers", "0.2", "--crowd", "7",
+                            "--left", "0.9", "--shape", "stair", "--plans"})
+                  .exitCode,
+              0);
     for (int i = 1; i <= 2; i++)
         EXPECT_EQ(
             readFileIfAny(set + "/0" + std::to_string(i)),
