@@ -20,23 +20,27 @@
 // - At an exit a singer's microphone rests in the wing left to; one on
 //   approval becomes loose.
 //
-// Why this is the least total: follow any plan that passes alongside. Each
-// microphone of that plan at the moment (resting, or carried to a wing by a
-// certain exit) is paired with one of the sweep's that can serve every
-// entrance it can serve, and the sweep's starting count so far plus the
-// unpaired microphones of the plan never exceeds the plan's total. The
-// sweep's microphones that serve a wing now form a chain, each able to do
-// all the ones before it can: resting, on approval leaving late to early,
-// loose. So when the plan's singer takes a paired microphone the sweep has
-// one to take without adding, and takes the weakest, whose partner the
-// stronger one left over can take; a non-singer who carries in the plan
-// finds a partner on approval that reaches the other wing no later, or a
-// loose one, by the same rule. At the end, with everyone gone, the sweep's
-// total is at most the plan's.
+// Why this is the least total: run any plan that passes alongside. Pair
+// each microphone the plan has at the moment (resting in a wing, or carried
+// towards one by a non-singer) with one of the sweep's that can serve every
+// entrance it can serve; a singer's pairs with the same singer's. Then the
+// sweep's starting count so far plus the plan's unpaired microphones never
+// exceeds the plan's total: at the start all the plan's are unpaired. The
+// sweep's microphones that can serve a wing now form a chain, each able to
+// do all that the ones before it can: resting there, on approval from there
+// leaving late to early, loose. When the plan's singer takes a paired
+// microphone, its partner is in that chain, so the sweep adds none; it takes
+// the weakest, and that one's partner moves to the stronger one left free.
+// When he takes an unpaired one, the sweep may add one: the sum stays. When
+// the plan's non-singer carries a paired microphone across, it keeps a
+// partner that reaches the other wing no later: the carry the sweep makes or
+// takes over, or the partner it had, which the sweep leaves alone only when
+// that one is loose or on approval leaving no later than he does. At the end
+// the plan's total bounds the sweep's.
 //
-// Bound: each event costs O(log n) in the ordered sets of carriers on
+// Bound: each event costs O(log E) in the ordered sets of carriers on
 // approval, so a test of E events takes O(E log E) time and O(E) memory
-// (E at most 6000).
+// (E at most 6000), whatever its shape.
 #include "jury/solving/solver.h"
 
 #include <set>
