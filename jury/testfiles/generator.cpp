@@ -226,7 +226,7 @@ std::string render(const Script& script, Random& random, int pairs)
     std::vector<int> offStage(static_cast<size_t>(script.performers)), performerOf(script.stays);
     for (size_t i = 0; i < offStage.size(); i++)
         offStage[i] = static_cast<int>(i);
-    std::vector<int> firstSeen(offStage.size(), 0), order(script.stays);
+    std::vector<int> firstSeen(offStage.size(), 0);
     int seen = 0;
     for (const Step& step : script.steps) {
         if (!step.enters) {
