@@ -51,13 +51,23 @@ TEST(GenerateTest, PrepareGivesEveryTestTheShapeNamed)
     Scratch files;
     const std::string set = files.path("set");
     // Every option at once; the stair follows none of the generator's others.
-    ASSERT_EQ(prepare(set, {"--tests", "2", "--seed", "4", "--pairs", "300", "--singers", "0.2", "--crowd", "7",
-                            "--left", "0.9", "--shape", "stair", "--plans"})
-                  .exitCode,
-              0);
+    const std::vector<std::string> generatorOptions = {"--pairs", "300",    "--singers", "0.2",     "--crowd",
+                                                       "7",       "--left", "0.9",       "--shape", "stair"};
+    std::vector<std::string> options = {"--tests", "2", "--seed", "4"};
+    options.insert(options.end(), generatorOptions.begin(), generatorOptions.end());
+    ASSERT_EQ(prepare(set, options).exitCode, 0);
+    for (const char* more : {"--plans", "--package"}) {
+        std::vector<std::string> all = options;
+        all.push_back(more);
+        if (std::string(more) == "--package")
+            all.insert(all.end(), {"--name", "mics", "--samples", "1"});
+        all.push_back("--force");
+        ASSERT_EQ(prepare(set, all).exitCode, 0) << more;
+    }
+    const std::string test[] = {set + "/mics/data/sample/01.in", set + "/mics/data/secret/02.in"};
     for (int i = 1; i <= 2; i++)
         EXPECT_EQ(
-            readFileIfAny(set + "/0" + std::to_string(i)),
+            readFileIfAny(test[i - 1]),
             runTool("generate", {std::to_string(4 * 1000003 + i), std::to_string(150 * i), "--shape", "stair"}).out);
 }
 
