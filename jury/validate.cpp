@@ -1,5 +1,6 @@
 // validate <input file>: exit 0 for a well-formed test; otherwise 1, with a
-// line on standard error for each of the first twenty faults.
+// line on standard error for each of the first twenty faults, in UTF-8, and
+// one that counts the rest.
 // validate --icpc: the same for the test on standard input, as ICPC-style
 // judges run an input validator: 42 for a well-formed test, 43 otherwise.
 #include <algorithm>
@@ -10,6 +11,8 @@
 #include "jury/testfiles/testfile.h"
 
 namespace {
+
+constexpr size_t mostShown = 20;
 
 const Usage usage = {"validate", "usage: validate <input file> | validate --icpc < input file\n", 1, 1};
 
@@ -23,11 +26,12 @@ int validate(int argc, char** argv)
     if (!readWholeFile(icpc ? "/dev/stdin" : argv[1], bytes))
         return exitBrokenCall;
     TestFile test = readTestFile(bytes);
-    const size_t shown = std::min<size_t>(test.faults.size(), 20);
+    const size_t shown = std::min(test.faults.size(), mostShown);
     for (size_t i = 0; i < shown; i++)
         fprintf(stderr, "%s\n", describe(test.faults[i]).c_str());
-    if (test.faults.size() > shown)
-        fprintf(stderr, "and %zu more faults\n", test.faults.size() - shown);
+    const size_t more = test.faults.size() - shown;
+    if (more > 0)
+        fprintf(stderr, "and %zu more %s\n", more, more == 1 ? "fault" : "faults");
     if (icpc)
         return test.faults.empty() ? exitAccepted : exitRejected;
     return test.faults.empty() ? 0 : 1;

@@ -53,12 +53,13 @@ TEST(JuryToolsTest, GeneratedTestsAreValidAndTheirSolutionsPassOnlyWithTheTrueMi
 TEST(JuryToolsTest, TheValidatorNamesTheLineOnStandardError)
 {
     Scratch files;
-    std::string input = files.write("input.txt", "1 1\n+ 1 \xD0\x9B \xD0\x94\n- 1 \xD0\x9B\n");
+    std::string input = files.write("input.txt", "1 1\r\n+ 1 \xD0\x9B \xD0\x94\r\n- 1 \xD0\x9B\r\n");
     RunResult run = runTool("validate", {input});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
-              "line 2, column 5: expected \"Л\" or \"П\", found UTF-8 \"Л\": the file must be in code page 866\n");
+              "line 2, column 5: expected \"Л\" or \"П\", found UTF-8 \"Л\" (D0 9B); the checker reads it as the "
+              "right wing, not the left\n");
 }
 
 // A bad call is one line on standard error and exit 2, a file that cannot be
