@@ -275,10 +275,11 @@ TEST(ValidatorTest, AcceptsTheOneFormAndEveryGeneratedTest)
         EXPECT_EQ(described(generateTest(3, pairs, options)), std::vector<std::string>{}) << pairs << " pairs";
 }
 
-// The changes the ICPC problem tool kit makes to a valid test to see that its
-// input validator refuses them, made here to the bytes as they are and to the
-// test's text read with LF line ends, as the tool kit reads it: each refused.
-TEST(ValidatorTest, RefusesEveryChangeTheToolKitTries)
+// The changes with which the judges' package checks try an input validator
+// on a valid test, made here to the bytes as they are and to the test's text
+// read with LF line ends, as those checks read it: each refused; and files
+// that are no test at all.
+TEST(ValidatorTest, RefusesEveryChangeThePackageChecksTry)
 {
     std::mt19937 random(42);
     std::string printable = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ"

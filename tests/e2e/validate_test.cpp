@@ -2,6 +2,11 @@
 // real checker makes of it, and how many faults it shows.
 #include <gtest/gtest.h>
 
+#include <random>
+
+#include "checker/testdescription.h"
+#include "jury/testfiles/checkerreading.h"
+#include "jury/testfiles/generator.h"
 #include "tests/e2e/jurytools.h"
 #include "tests/support/run.h"
 
@@ -151,6 +156,95 @@ TEST(ValidateTest, WhatItSaysTheCheckerMakesOfAFaultIsWhatTheCheckerDoes)
         EXPECT_EQ(run.out, same.out);
         if (!claim.meant.empty()) {
             EXPECT_NE(check(claim.meant, claim).out, run.out) << "the plan does not tell the readings apart";
+        }
+    }
+}
+
+// What the model of the checker's reading, from which every message is
+// said, makes of a test; in the form the description driver prints.
+std::string modelled(const CheckerReading& reading)
+{
+    std::string printed = std::to_string(reading.pairCount) + " pairs\n";
+    for (const CheckerEvent& event : reading.events)
+        printed += std::string(event.enters ? "+ " : "- ") + std::to_string(storedPerformer(event.performer)) +
+                   (event.fromLeft ? " L " : " R ") + (event.sings ? "S" : "-") + "\n";
+    return printed;
+}
+
+// The model of the checker's reading against the checker's own code, on
+// tests broken at random and at the limits of the reading.
+TEST(ValidateTest, TheCheckersReadingIsModelledExactly)
+{
+    std::mt19937 random(7);
+    auto below = [&](size_t bound) { return static_cast<size_t>(random() % bound); };
+    const std::string pieces[] = {" ",
+                                  "  ",
+                                  "\t",
+                                  "\r",
+                                  "\n",
+                                  "\r\n",
+                                  "\x1A",
+                                  "+",
+                                  "-",
+                                  "0",
+                                  "7",
+                                  "$",
+                                  "$F",
+                                  L,
+                                  R,
+                                  D,
+                                  N,
+                                  "\xD0\x9B",
+                                  "\xEF\xBB\xBF",
+                                  "x",
+                                  std::string(1, '\0'),
+                                  "1001",
+                                  "40000",
+                                  std::string(250, ' ')};
+    GeneratorOptions options;
+    std::vector<std::string> tests = {
+        "1 1073741823\r\n",
+        "1 1073741824\r\n",
+        "1 -1073741825\r\n",
+        "1 3001\r\n",
+        "1 " + std::string(256, '1') + "\r\n",
+        "\t1\r\n\r\n 2 \t\r\n\t+ 1 " + L + "\r\n- 1\r\n+ 2",
+    };
+    std::string full = "1 3001\r\n";
+    for (int i = 0; i < 3001; i++)
+        full += "+ 1 " + L + " " + D + "\r\n- 1 " + L + "\r\n";
+    tests.push_back(full);
+    for (int round = 0; round < 600; round++) {
+        std::string test = generateTest(static_cast<uint64_t>(round), static_cast<int>(below(6)), options);
+        for (size_t change = below(3) + 1; change > 0; change--) {
+            const size_t at = below(test.size() + 1);
+            switch (below(8)) {
+            case 0: test.erase(at, below(4) + 1); break;
+            case 1: test.replace(at, 1, pieces[below(std::size(pieces))]); break;
+            case 2: test.resize(at); break;
+            default: test.insert(at, pieces[below(std::size(pieces))]);
+            }
+        }
+        tests.push_back(test);
+    }
+    Scratch files;
+    const std::string path = files.path("test");
+    for (const std::string& test : tests) {
+        SCOPED_TRACE(testing::PrintToString(test.substr(0, 200)));
+        files.write("test", test);
+        RunResult run = runProgram(DESCRIPTION_DRIVER, {"description_driver", path, "/dev/null", "/dev/null"});
+        CheckerReading model = readAsTheCheckerDoes(test);
+        switch (model.end) {
+        case CheckerEnd::Read:
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.out, modelled(model));
+            break;
+        case CheckerEnd::Failure:
+            EXPECT_EQ(run.exitCode, 5);
+            EXPECT_NE(run.out.find(model.comment), std::string::npos) << run.out;
+            break;
+        case CheckerEnd::RangeStop: EXPECT_EQ(run.exitCode, 201); break;
+        case CheckerEnd::OverflowStop: EXPECT_EQ(run.exitCode, 215); break;
         }
     }
 }
