@@ -48,10 +48,7 @@ public:
             if (moment > maxEvents)
                 return stop(CheckerEnd::RangeStop, "");
             const int lineNumber = placeOf(at_).line;
-            std::string line;
-            if (!readLine(line))
-                return;
-            CheckerLine event = readAsTheChecker(line);
+            CheckerLine event = readAsTheChecker(readLine());
             if (event.end != CheckerEnd::Read) {
                 at_ = lineStart_;
                 return stop(event.end, event.comment);
@@ -92,20 +89,18 @@ private:
         return true;
     }
 
-    bool readLine(std::string& line)
+    // The line whole, its length left to readAsTheChecker.
+    std::string readLine()
     {
         lineStart_ = at_;
-        while (at_ < text_.size() && text_[at_] != '\r' && text_[at_] != '\n') {
-            if (at_ - lineStart_ == longest)
-                return stop(CheckerEnd::Failure, tooLong), false;
+        while (at_ < text_.size() && text_[at_] != '\r' && text_[at_] != '\n')
             at_++;
-        }
-        line = text_.substr(lineStart_, at_ - lineStart_);
+        std::string line = text_.substr(lineStart_, at_ - lineStart_);
         if (at_ < text_.size() && text_[at_] == '\r')
             at_++;
         if (at_ < text_.size() && text_[at_] == '\n')
             at_++;
-        return true;
+        return line;
     }
 
     void stop(CheckerEnd end, const std::string& comment)

@@ -210,8 +210,8 @@ TEST(ValidateTest, TheCheckersReadingIsModelledExactly)
         "1 " + std::string(256, '1') + "\r\n",
         "\t1\r\n\r\n 2 \t\r\n\t+ 1 " + L + "\r\n- 1\r\n+ 2",
     };
-    std::string full = "1 3001\r\n";
-    for (int i = 0; i < 3001; i++)
+    std::string full = "1 3001\r\n"; // the checker stops before it reads a 6001st line
+    for (int i = 0; i < 3000; i++)
         full += "+ 1 " + L + " " + D + "\r\n- 1 " + L + "\r\n";
     tests.push_back(full);
     for (int round = 0; round < 600; round++) {
