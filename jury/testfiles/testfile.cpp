@@ -664,10 +664,7 @@ private:
         }
         if (lines_.empty())
             return faultAt(1, 1, expected, "the end of the file", stopReading(1));
-        std::string found = lineName(lines_[0].text);
-        if (lines_.size() > 1)
-            found += " and " + counted(lines_.size() - 1, "more line", "more lines");
-        faultAt(1, 1, expected, found, stopReading(1));
+        faultAt(1, 1, expected, linesFrom(0), stopReading(1));
     }
 
     void checkHeader()
@@ -892,15 +889,22 @@ private:
             tail++;
         if (tail >= lines_.size())
             return;
-        const size_t more = lines_.size() - tail - 1;
+        fault(tail, 1, "the end of the file", linesFrom(tail), tailReading(tail));
+    }
+
+    // The lines from that one to the end: "2 blank lines", "\"more\" and 3
+    // more lines".
+    std::string linesFrom(size_t first) const
+    {
+        const size_t more = lines_.size() - first - 1;
         bool blank = true;
-        for (size_t i = tail; i < lines_.size(); i++)
+        for (size_t i = first; i < lines_.size(); i++)
             blank = blank && isBlank(lines_[i].text);
-        std::string found = lineName(lines_[tail].text);
-        if (more > 0)
-            found = blank ? counted(more + 1, "blank line", "blank lines")
-                          : found + " and " + counted(more, "more line", "more lines");
-        fault(tail, 1, "the end of the file", found, tailReading(tail));
+        if (more == 0)
+            return lineName(lines_[first].text);
+        if (blank)
+            return counted(more + 1, "blank line", "blank lines");
+        return lineName(lines_[first].text) + " and " + counted(more, "more line", "more lines");
     }
 
     std::string tailReading(size_t tail) const
