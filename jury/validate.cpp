@@ -23,7 +23,7 @@ int validate(int argc, char** argv)
         return exitCode;
     const bool icpc = strcmp(argv[1], "--icpc") == 0;
     std::string bytes;
-    if (!readWholeFile(icpc ? "/dev/stdin" : argv[1], bytes))
+    if (!(icpc ? readStandardInput(bytes) : readWholeFile(argv[1], bytes)))
         return exitBrokenCall;
     TestFile test = readTestFile(bytes);
     const size_t shown = std::min(test.faults.size(), mostShown);

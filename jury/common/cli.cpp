@@ -8,6 +8,24 @@
 #include <filesystem>
 #include <unistd.h>
 
+namespace {
+
+// The rest of the open file; false, with one line on standard error naming
+// it as shown, when a read fails.
+bool readRest(FILE* file, const char* shown, std::string& bytes)
+{
+    char block[65536];
+    size_t count;
+    while ((count = fread(block, 1, sizeof block, file)) > 0)
+        bytes.append(block, count);
+    int error = ferror(file) ? errno : 0;
+    if (error != 0)
+        fprintf(stderr, "%s: cannot be read: %s\n", shown, strerror(error));
+    return error == 0;
+}
+
+} // namespace
+
 bool readWholeFile(const char* path, std::string& bytes)
 {
     FILE* file = fopen(path, "rb");
@@ -15,15 +33,14 @@ bool readWholeFile(const char* path, std::string& bytes)
         fprintf(stderr, "%s: cannot be read: %s\n", path, strerror(errno));
         return false;
     }
-    char block[65536];
-    size_t count;
-    while ((count = fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, count);
-    int error = ferror(file) ? errno : 0;
+    bool read = readRest(file, path, bytes);
     fclose(file);
-    if (error != 0)
-        fprintf(stderr, "%s: cannot be read: %s\n", path, strerror(error));
-    return error == 0;
+    return read;
+}
+
+bool readStandardInput(std::string& bytes)
+{
+    return readRest(stdin, "standard input", bytes);
 }
 
 namespace {

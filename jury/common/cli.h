@@ -20,6 +20,10 @@ inline constexpr int exitInternalError = 3;
 // cannot be read (missing, a directory, no permission).
 bool readWholeFile(const char* path, std::string& bytes);
 
+// The same for standard input, read from its descriptor: no name to open,
+// so no /proc or /dev/stdin is needed.
+bool readStandardInput(std::string& bytes);
+
 // Writes and closes the file, or standard output for a null path; false,
 // with one line on standard error, when that fails.
 bool writeWholeFile(const char* path, const std::string& bytes);

@@ -381,4 +381,18 @@ TEST(IcpcValidatorTest, TheInputValidatorFlagAnswers42Or43)
     EXPECT_EQ(invalid.err.rfind("line 2, column 1: ", 0), 0u);
 }
 
+// The input validator reads its descriptor, not a name such as /dev/stdin,
+// which needs /proc: a judge's sandbox may have none.
+TEST(IcpcValidatorTest, TheInputValidatorNeedsNoProc)
+{
+    const std::string test = readFileIfAny(examples + "/ok/input.txt").value_or("");
+    for (const StandardInput& input :
+         {StandardInput::fromFile(examples + "/ok/input.txt"), StandardInput::onPipe(test)}) {
+        RunResult run = runTool("validate", {"--icpc"}, input, [] { hideProc(); });
+        if (run.exitCode == noNamespace)
+            GTEST_SKIP() << "no mount namespace without /proc can be made here";
+        EXPECT_EQ(run.exitCode, 42) << run.err;
+    }
+}
+
 } // namespace
