@@ -51,7 +51,6 @@ constexpr ShortText singerWithout = "Поющий исполнитель выш�
 constexpr ShortText leftShortage = "Слева недостаток м/ф в момент "_cp;
 constexpr ShortText rightShortage = "Справа недостаток м/ф в момент "_cp;
 constexpr ShortText notOptimal = "Не оптимально - "_cp;
-constexpr ShortText betterThanJury = "Решение лучше чем у жюри: "_cp;
 constexpr ShortText noComment{};
 
 // Both wings are tested after every entrance, the left one first.

@@ -14,6 +14,10 @@ extern int32_t juryTotal;
 extern bool hasMicrophone[maxPerformer + 1]; // by performer number, from 1
 extern int32_t pickedUp;
 
+// The comment of an ok plan whose total is below the jury's: it is followed
+// by "S м/ф вместо J".
+inline constexpr ShortText betterThanJury = "Решение лучше чем у жюри: "_cp;
+
 [[noreturn]] void verifyPlan();
 
 // The replay's one rule of moving microphones, apart from its tests, so that

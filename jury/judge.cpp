@@ -1,12 +1,15 @@
-// judge <tests folder> <outputs folder> [--checker PATH] [--html FILE]:
+// judge <tests folder> <outputs folder> [--checker PATH] [--html FILE]
+//       [--timeout SECONDS] [--jobs N]:
 // checks every OUTPUTS/NN against TESTS/NN and TESTS/NN.a with the real
-// checker binary, as a judging system runs it, and prints a row a test and a
-// summary line; with --html also a page with the picture of every test that
-// is not ok. Exit 0 when every test is ok, 1 when some are not, 2 on a
-// broken call.
+// checker binary, as a judging system runs it, several at once, and prints a
+// row a test in numeric order and a summary line; with --html also a page
+// with the picture of every test that is not ok. The exit code is the
+// gravest outcome's (see the usage below).
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -16,11 +19,30 @@
 
 namespace {
 
-const Usage usage = {"judge", "usage: judge <tests folder> <outputs folder> [--checker PATH] [--html report.html]\n", 2,
-                     6};
+const Usage usage = {"judge",
+                     "usage: judge <tests folder> <outputs folder> [--checker PATH] [--html FILE] "
+                     "[--timeout SECONDS] [--jobs N]\n",
+                     2, 10};
+
+// What --help adds to the usage line.
+const char* const help = "Runs the checker on every test NN that has an answer NN.a, with the output OUTPUTS/NN,\n"
+                         "and prints a row a test in numeric order, then a summary.\n"
+                         "  --checker PATH     the checker to run (default: the one installed or built beside judge)\n"
+                         "  --html FILE        also a page with the picture of every test that is not ok\n"
+                         "  --timeout SECONDS  the time limit of each run, 0.001 to 86400 (default 10)\n"
+                         "  --jobs N           runs at once, 1 to 256 (default: the number of processors)\n"
+                         "Exit codes, the gravest one that applies:\n"
+                         "  5  some check failed: the checker's failure or run-time stop, a run that timed out,\n"
+                         "     was killed, or did not report in the checker's form and agree with its exit code\n"
+                         "  4  some plan is better than the jury's answer: the answer file is wrong\n"
+                         "  1  some test is a wrong answer or a presentation error\n"
+                         "  0  every test is ok\n"
+                         "and 2 a broken call, 3 an internal error.\n";
 
 struct Request {
     std::string checker, html;
+    std::chrono::milliseconds timeout{10'000};
+    unsigned jobs = 0; // 0: one a processor
 };
 
 // A program beside this one: in the same folder under this program's name
@@ -42,52 +64,131 @@ std::string besideThisProgram(const std::string& tool)
     return (folder / name).string();
 }
 
+// Plain decimal seconds with at most three decimals, such as 10, 0.5 or
+// 2.25, from 1 ms to a day.
+bool parseSeconds(const char* text, std::chrono::milliseconds& limit)
+{
+    const char* const digits = "0123456789";
+    size_t whole = strspn(text, digits), decimals = 0;
+    const char* end = text + whole;
+    if (*end == '.') {
+        decimals = strspn(end + 1, digits);
+        end += 1 + decimals;
+    }
+    if (whole + decimals == 0 || *end != '\0' || whole > 5 || decimals > 3)
+        return false;
+    int64_t ms = 0;
+    for (const char* c = text; c < end; c++)
+        if (*c != '.')
+            ms = ms * 10 + (*c - '0');
+    for (size_t shift = decimals; shift < 3; shift++)
+        ms *= 10;
+    limit = std::chrono::milliseconds(ms);
+    return ms >= 1 && ms <= 86'400'000;
+}
+
 bool readOptions(int argc, char** argv, Request& request)
 {
     for (int i = 3; i < argc; i += 2) {
+        const char* name = argv[i];
         if (i + 1 == argc)
-            return badArgument("judge", "option without a value", argv[i]);
-        if (strcmp(argv[i], "--checker") == 0)
-            request.checker = argv[i + 1];
-        else if (strcmp(argv[i], "--html") == 0)
-            request.html = argv[i + 1];
-        else
-            return badArgument("judge", "option", argv[i]);
-    }
-    if (request.checker.empty())
-        request.checker = besideThisProgram("checker");
-    if (access(request.checker.c_str(), X_OK) != 0) {
-        fprintf(stderr, "judge: %s: no checker to run there; see judge --help\n", request.checker.c_str());
-        return false;
+            return badArgument("judge", "option without a value", name);
+        const char* value = argv[i + 1];
+        uint64_t jobs;
+        if (strcmp(name, "--checker") == 0)
+            request.checker = value;
+        else if (strcmp(name, "--html") == 0)
+            request.html = value;
+        else if (strcmp(name, "--timeout") == 0) {
+            if (!parseSeconds(value, request.timeout))
+                return badArgument("judge", "--timeout", value);
+        } else if (strcmp(name, "--jobs") == 0) {
+            if (!parseCount(value, 1, mostJobs, jobs))
+                return badArgument("judge", "--jobs", value);
+            request.jobs = static_cast<unsigned>(jobs);
+        } else
+            return badArgument("judge", "option", name);
     }
     return true;
+}
+
+bool checkerRunsThere(const std::string& checker)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(checker, error) && access(checker.c_str(), X_OK) == 0)
+        return true;
+    fprintf(stderr, "judge: %s: no checker to run there; see judge --help\n", checker.c_str());
+    return false;
+}
+
+bool isFolder(const std::string& folder)
+{
+    std::error_code error;
+    if (std::filesystem::is_directory(folder, error))
+        return true;
+    fprintf(stderr, "judge: %s: no outputs folder there\n", folder.c_str());
+    return false;
+}
+
+using File = std::unique_ptr<FILE, int (*)(FILE*)>;
+
+// The page's file is made before the runs, so that a bad name costs none.
+bool writePage(File page, const std::string& name, const std::string& bytes)
+{
+    bool written = fwrite(bytes.data(), 1, bytes.size(), page.get()) == bytes.size();
+    written = fclose(page.release()) == 0 && written;
+    if (!written)
+        fprintf(stderr, "judge: %s: cannot be written: %s\n", name.c_str(), strerror(errno));
+    return written;
+}
+
+bool printLine(const std::string& line, int& error)
+{
+    if (fwrite(line.data(), 1, line.size(), stdout) == line.size() && fputc('\n', stdout) != EOF && fflush(stdout) == 0)
+        return true;
+    error = errno;
+    return false;
 }
 
 int judge(int argc, char** argv)
 {
     int exitCode;
-    if (!usageAllowsRun(usage, argc, argv, exitCode))
+    if (!usageAllowsRun(usage, argc, argv, exitCode)) {
+        if (argc == 2 && strcmp(argv[1], "--help") == 0 && fputs(help, stdout) == EOF)
+            return exitBrokenCall;
         return exitCode;
+    }
     Request request;
     if (!readOptions(argc, argv, request))
         return exitBrokenCall;
+    if (request.checker.empty())
+        request.checker = besideThisProgram("checker");
     std::vector<std::string> tests;
-    if (!listTests(argv[1], tests))
+    if (!checkerRunsThere(request.checker) || !listTests(argv[1], tests) || !isFolder(argv[2]))
         return exitBrokenCall;
-    const bool terminal = isatty(STDOUT_FILENO) == 1;
-    JudgedRun run;
-    for (const std::string& name : tests) {
-        JudgedTest test = checkOneTest(request.checker, argv[1], argv[2], name);
-        run.tests.push_back(test);
-        printf("%s\n", testRow(test, terminal).c_str());
+    File page(nullptr, fclose);
+    if (!request.html.empty()) {
+        page.reset(fopen(request.html.c_str(), "wb"));
+        if (!page) {
+            fprintf(stderr, "judge: %s: cannot be written: %s\n", request.html.c_str(), strerror(errno));
+            return exitBrokenCall;
+        }
     }
-    printf("%s\n", summaryLine(run).c_str());
-    if (fflush(stdout) != 0)
+    guardSignals();
+    const Judging judging = {request.checker, argv[1], argv[2], request.timeout,
+                             request.jobs != 0 ? request.jobs : std::min(processorCount(), mostJobs)};
+    const bool terminal = isatty(STDOUT_FILENO) == 1;
+    int error = 0;
+    JudgedRun run;
+    if (!judgeTests(
+            judging, tests, [&](const JudgedTest& test) { return printLine(testRow(test, terminal), error); }, run) ||
+        !printLine(summaryLine(run), error)) {
+        fprintf(stderr, "judge: standard output: cannot be written: %s\n", strerror(error));
         return exitBrokenCall;
-    if (!request.html.empty() &&
-        !writeWholeFile(request.html.c_str(), reportPage(run, argv[1], argv[2], besideThisProgram("visualize"))))
+    }
+    if (page && !writePage(std::move(page), request.html, reportPage(run, judging, besideThisProgram("visualize"))))
         return exitBrokenCall;
-    return run.allOk() ? 0 : 1;
+    return exitCodeOf(run);
 }
 
 } // namespace

@@ -18,9 +18,9 @@ void runtimeStop(RuntimeStop stop, const char* location)
     const unsigned code = static_cast<uint8_t>(stop);
     const char number[] = {static_cast<char>('0' + code / 100), static_cast<char>('0' + code / 10 % 10),
                            static_cast<char>('0' + code % 10), '\0'};
-    put("Runtime error ");
+    put(runtimeStopHead);
     put(number);
-    put(" at ");
+    put(runtimeStopAt);
     put(location);
     put(".\r\n");
     if (reportRuntimeStop != nullptr)

@@ -11,6 +11,10 @@ enum class RuntimeStop : uint8_t {
     Overflow = 215, // a 32-bit product outside the signed range
 };
 
+// The stop's line: runtimeStopHead, the stop's three digits, runtimeStopAt,
+// the location, ".\r\n".
+inline constexpr char runtimeStopHead[] = "Runtime error ", runtimeStopAt[] = " at ";
+
 [[noreturn]] void runtimeStop(RuntimeStop stop, const char* location);
 
 // Set by a program that reports in its own form: it gets the stop's line

@@ -1,39 +1,80 @@
 // A run of the checker over a folder of tests, the way a judging system
-// makes it: the test list, one run of the real checker binary a test, and
-// the rows and the summary a jury reads.
+// makes it: the test list, one run of the real checker binary a test, several
+// at once, and the rows and the summary a jury reads.
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <string>
 #include <vector>
 
-// The verdict of one test, from the checker's exit code.
-enum class Outcome { Ok, WrongAnswer, PresentationError, Failure, RuntimeStop, NotRun };
+// The verdict of one test. The first five are the checker's own verdicts,
+// read from a report that has the checker's form and agrees with its exit
+// code; the last two are runs that gave no verdict to trust.
+enum class Outcome {
+    Ok,
+    BetterThanJury, // the checker's ok for a plan below the jury's total: the answer file is wrong
+    WrongAnswer,
+    PresentationError,
+    Failure,     // the check itself failed: the test or the answer file is broken
+    RuntimeStop, // a guard of the jury's files' limits stopped the check
+    TimedOut,    // killed at the time limit
+    BrokenRun,   // killed by a signal, not started, or not the checker's report
+};
 
 struct JudgedTest {
     std::string name; // "01"
     Outcome outcome;
-    int exitCode;        // the checker's, or -1 when it did not exit normally
-    std::string comment; // code page 866, as the checker wrote it
+    std::string comment; // the checker's, in code page 866, or what went wrong with the run
 };
 
 struct JudgedRun {
     std::vector<JudgedTest> tests;
-    bool allOk() const;
 };
+
+// judge's exit codes besides 0 (every test ok), 2 (a broken call) and 3 (an
+// internal error); the gravest outcome of the run decides.
+inline constexpr int exitSomeNotOk = 1;       // a wrong answer or a presentation error
+inline constexpr int exitAnswerFileWrong = 4; // a plan better than the jury's answer
+inline constexpr int exitCheckFailed = 5;     // a failure, a run-time stop, a timeout or a broken run
+int exitCodeOf(const JudgedRun& run);
 
 // The names of the tests in a folder: every file named by digits alone that
 // has an answer file NN.a beside it, in numeric order. False, with a line on
 // standard error, when the folder cannot be read or holds no test.
 bool listTests(const std::string& folder, std::vector<std::string>& names);
 
-// Runs checker TESTS/NN OUTPUTS/NN TESTS/NN.a and reads its verdict and comment.
-JudgedTest checkOneTest(const std::string& checker, const std::string& tests, const std::string& outputs,
-                        const std::string& name);
+// The most runs at once that a judging allows.
+inline constexpr unsigned mostJobs = 256;
+
+struct Judging {
+    std::string checker, tests, outputs;
+    std::chrono::milliseconds timeout; // for each run of the checker
+    unsigned jobs;                     // runs at once, 1 to mostJobs
+};
+
+// Runs `checker TESTS/NN OUTPUTS/NN TESTS/NN.a` for every test, up to
+// judging.jobs runs at once, each in a process group of its own that is
+// killed when the run ends or times out. Each test is handed to show in the
+// order of names as soon as it and all before it are done; when show returns
+// false (its output failed) the runs in progress are killed, no more start,
+// and judgeTests returns false.
+bool judgeTests(const Judging& judging, const std::vector<std::string>& names,
+                const std::function<bool(const JudgedTest&)>& show, JudgedRun& run);
+
+// From here on an interrupt (SIGINT, SIGTERM, SIGHUP) kills the running
+// checkers' process groups before it ends this process, and a closed
+// standard output is a write error, not a silent SIGPIPE.
+void guardSignals();
+
+// At least 1: the processors this process may run on.
+unsigned processorCount();
 
 const char* outcomeName(Outcome outcome);
 
-// "01  ok", "02  wrong answer  Слева ..."; the comment in UTF-8 on a
-// terminal and as the checker's code page 866 bytes elsewhere.
+// "01  ok", "02  wrong answer  Слева ..."; always one line: the comment in
+// UTF-8 on a terminal and as the checker's code page 866 bytes elsewhere,
+// its control bytes as \xHH on both.
 std::string testRow(const JudgedTest& test, bool terminal);
 
 // "20 tests: 18 ok, 2 wrong answer".
@@ -41,5 +82,4 @@ std::string summaryLine(const JudgedRun& run);
 
 // One HTML page: the summary, the table of tests, and for every test that is
 // not ok the picture that visualize draws of it, inline.
-std::string reportPage(const JudgedRun& run, const std::string& tests, const std::string& outputs,
-                       const std::string& visualize);
+std::string reportPage(const JudgedRun& run, const Judging& judging, const std::string& visualize);

@@ -1,7 +1,13 @@
 // judge: the real checker run over a prepared set, a row a test and a
-// summary.
+// summary; and a checker of a few lines of shell for what the real one never
+// does: reports of another form, hangs, signals, runs that overlap.
+#include <algorithm>
+#include <chrono>
+#include <csignal>
 #include <fcntl.h>
+#include <filesystem>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -11,18 +17,87 @@
 
 namespace {
 
-// Outputs of every kind over a prepared set: one row a test with the
-// checker's verdict and comment, then the summary; exit 1 unless all are ok.
+std::string testName(size_t number)
+{
+    return (number < 10 ? "0" : "") + std::to_string(number);
+}
+
+// What a checker run answers: the bytes on standard output and the exit code.
+struct Reply {
+    std::string report;
+    int exitCode;
+};
+
+// Tests 01, 02, ... for a checker that runs the shell lines in TESTS/NN.sh;
+// there `reply` writes TESTS/NN.report and exits with its argument. The
+// outputs folder is there and empty.
+class ScriptedSet {
+public:
+    explicit ScriptedSet(const std::vector<std::string>& lines, const std::vector<std::string>& reports = {})
+        : tests(files.path("tests")), outputs(files.path("outputs")), checker(files.path("checker"))
+    {
+        std::filesystem::create_directories(tests);
+        std::filesystem::create_directories(outputs);
+        files.write("checker",
+                    "#!/bin/sh\ntest=$1\nreply() { /bin/cat \"$test.report\"; exit \"$1\"; }\n. \"$test.sh\"\n");
+        chmod(checker.c_str(), 0755);
+        for (size_t i = 0; i < lines.size(); i++) {
+            const std::string name = "tests/" + testName(i + 1);
+            files.write(name, "");
+            files.write(name + ".a", "");
+            files.write(name + ".sh", lines[i] + "\n");
+            files.write(name + ".report", i < reports.size() ? reports[i] : okReport());
+        }
+    }
+
+    // Each reply of its own test.
+    static ScriptedSet replying(const std::vector<Reply>& replies)
+    {
+        std::vector<std::string> lines, reports;
+        for (const Reply& reply : replies) {
+            lines.push_back("reply " + std::to_string(reply.exitCode));
+            reports.push_back(reply.report);
+        }
+        return ScriptedSet(lines, reports);
+    }
+
+    RunResult judge(const std::vector<std::string>& options = {}, const std::function<void()>& inChild = {}) const
+    {
+        std::vector<std::string> arguments = {tests, outputs, "--checker", checker};
+        arguments.insert(arguments.end(), options.begin(), options.end());
+        return runTool("judge", arguments, {}, inChild);
+    }
+
+    Scratch files;
+    const std::string tests, outputs, checker;
+};
+
+// A process that has ended: no longer there, or a zombie no one has reaped.
+bool hasEnded(const std::string& pidFile)
+{
+    std::string pid = readFileIfAny(pidFile).value_or("");
+    EXPECT_FALSE(pid.empty()) << pidFile;
+    std::string stat = readFileIfAny("/proc/" + pid.substr(0, pid.find('\n')) + "/stat").value_or("");
+    size_t state = stat.rfind(") ");
+    return state == std::string::npos || stat.compare(state + 2, 1, "Z") == 0;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// A set of outputs of every kind, the real checker on each: one row a test
+// with its verdict and comment, in numeric order, then the summary; the
+// same bytes whether the runs go one at a time or several at once.
 TEST(JudgeTest, ARowForEveryTestAndASummary)
 {
     Scratch files;
     const std::string set = files.path("set"), outputs = files.path("outputs");
     ASSERT_EQ(prepare(set, {"--tests", "10", "--seed", "1", "--plans", "--pairs", "40"}).exitCode, 0);
     ASSERT_EQ(prepare(outputs, {"--tests", "10", "--seed", "1", "--plans", "--pairs", "40"}).exitCode, 0);
-    for (int i = 1; i <= 10; i++) {
-        std::string name = (i < 10 ? "0" : "") + std::to_string(i);
-        rename((outputs + "/" + name + ".plan").c_str(), (outputs + "/" + name).c_str());
-    }
+    for (size_t i = 1; i <= 10; i++)
+        rename((outputs + "/" + testName(i) + ".plan").c_str(), (outputs + "/" + testName(i)).c_str());
     RunResult allOk = runProgram(tools + "/judge", {"judge", set, outputs});
     EXPECT_EQ(allOk.exitCode, 0);
     EXPECT_EQ(allOk.out.substr(allOk.out.rfind("\n10 ")), "\n10 tests: 10 ok\n");
@@ -30,6 +105,7 @@ TEST(JudgeTest, ARowForEveryTestAndASummary)
     files.write("outputs/02", "100 100\r\n");
     files.write("outputs/03", "0 0 x\r\n");
     remove((outputs + "/04").c_str());
+    files.write("set/06.a", "1000\r\n");
     files.write("set/11", "1 1\r\n+ 1001 " + bytes("Л Д"_cp) + "\r\n- 1001 " + bytes("Л"_cp) + "\r\n");
     files.write("set/11.a", "1\r\n");
     files.write("outputs/11", "1 0\r\n1\r\n");
@@ -39,15 +115,18 @@ TEST(JudgeTest, ARowForEveryTestAndASummary)
     files.write("set/100.a", readFileIfAny(set + "/01.a").value_or(""));
     files.write("outputs/100", readFileIfAny(outputs + "/01").value_or(""));
     RunResult run = runProgram(tools + "/judge", {"judge", set, outputs, "--checker", checker});
-    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.exitCode, 5);
     const std::string lines[] = {
         "01  ok\n",
         "02  wrong answer  " + bytes("Не оптимально - 200 м/ф вместо "_cp),
         "03  presentation error  " + bytes("Вместо \"x\" ожидалось целое число"_cp) + "\n",
         "04  presentation error  " + bytes("Отсутствует файл "_cp) + outputs + "/04\n",
-        "05  ok\n",
+        "05  ok\n06  better than the jury's answer: the answer file is wrong  " +
+            bytes("Решение лучше чем у жюри: "_cp),
+        bytes(" м/ф вместо 1000"_cp) + "\n07  ok\n",
         "10  ok\n11  run-time stop  Runtime error 201 at hasMicrophone[performer].\n100  ok\n",
-        "12 tests: 8 ok, 1 wrong answer, 2 presentation error, 1 run-time stop\n",
+        "12 tests: 7 ok, 1 better than the jury's answer: the answer file is wrong, 1 wrong answer, "
+        "2 presentation error, 1 run-time stop\n",
     };
     size_t at = 0;
     for (const std::string& line : lines) {
@@ -56,6 +135,11 @@ TEST(JudgeTest, ARowForEveryTestAndASummary)
         at = found + line.size();
     }
     EXPECT_EQ(at, run.out.size());
+    for (const char* jobs : {"1", "4"}) {
+        RunResult again = runTool("judge", {set, outputs, "--jobs", jobs});
+        EXPECT_EQ(again.exitCode, 5);
+        EXPECT_EQ(again.out, run.out) << "--jobs " << jobs;
+    }
 }
 
 // On a terminal the comments are UTF-8, as a person reads them.
@@ -64,10 +148,334 @@ TEST(JudgeTest, CommentsInUtf8OnATerminal)
     Scratch files;
     const std::string set = files.path("set");
     ASSERT_EQ(prepare(set, {"--tests", "1", "--seed", "1", "--pairs", "5"}).exitCode, 0);
+    mkdir(files.path("outputs").c_str(), 0755);
     RunResult run = runOnTerminal(tools + "/judge", {"judge", set, files.path("outputs")}, {"LANG=C.UTF-8"});
     EXPECT_NE(run.out.find("01  presentation error  Отсутствует файл " + files.path("outputs") + "/01"),
               std::string::npos)
         << run.out;
+}
+
+const std::string notTheChecker = ": not the checker's report";
+
+// A verdict counts only when the report has the checker's form (the
+// verdict's text, a blank, then the comment, a blank and CR LF, that line
+// cut at 255 bytes) and agrees with the exit code; anything else is a
+// failed run, shown as one line whatever its bytes.
+TEST(JudgeTest, OnlyTheCheckersFormIsAVerdict)
+{
+    const std::string wrongAnswer = bytes("WA Неверный ответ"_cp), better = bytes("Решение лучше чем у жюри: "_cp);
+    const std::string controls = bytes("Н"_cp) + std::string("a\x01"
+                                                             "b\0c\r\nd\x7F",
+                                                             9);
+    const std::string a251(251, 'a'), a252(252, 'a'), a253(253, 'a'), a254(254, 'a');
+    struct Case {
+        std::string report;
+        int exitCode;
+        std::string row;
+    };
+    const std::vector<Case> cases = {
+        {okReport(), 0, "ok"},
+        {okReport(better + bytes("3 м/ф вместо 4"_cp)), 0,
+         "better than the jury's answer: the answer file is wrong  " + better + bytes("3 м/ф вместо 4"_cp)},
+        {wrongAnswerReport("x"), 1, "wrong answer  x"},
+        {presentationErrorReport(""), 2, "presentation error"},
+        {failureReport("bad (tests/01.a)"), 5, "failure  bad (tests/01.a)"},
+        {"Runtime error 201 at a[i].\r\n", 201, "run-time stop  Runtime error 201 at a[i]."},
+        {"Runtime error 215 at a*b.\r\n", 215, "run-time stop  Runtime error 215 at a*b."},
+        {wrongAnswerReport(controls), 1, "wrong answer  " + bytes("Н"_cp) + "a\\x01b\\x00c\\x0D\\x0Ad\\x7F"},
+        // The comment line at 255 bytes whole, and cut after its blank, after the blank and CR, in the comment.
+        {wrongAnswer + " " + a251 + " \r\n", 1, "wrong answer  " + a251},
+        {wrongAnswerReport(a252), 1, "wrong answer  " + a252},
+        {wrongAnswerReport(a253), 1, "wrong answer  " + a253},
+        {wrongAnswerReport(a254 + "b"), 1, "wrong answer  " + a254},
+        {wrongAnswer + " " + a252 + " \r\n", 1, "checker run failed  exit code 1, output \"WA"},
+        {wrongAnswer + " " + a253, 1, "checker run failed  exit code 1, output \"WA"},
+        // Disagreeing with the exit code.
+        {okReport(), 1, "checker run failed  exit code 1, output \"ok  \\x0D\\x0A\"" + notTheChecker},
+        {wrongAnswerReport("x"), 2,
+         "checker run failed  exit code 2, output \"" + wrongAnswer + " x \\x0D\\x0A\"" + notTheChecker},
+        {"Runtime error 201 at a[i].\r\n", 215, "checker run failed  exit code 215, output \"Runtime"},
+        {okReport(), 6, "checker run failed  exit code 6, output \"ok"},
+        // Not the form.
+        {"", 0, "checker run failed  exit code 0, output \"\"" + notTheChecker},
+        {"ok", 0, "checker run failed  exit code 0, output \"ok\"" + notTheChecker},
+        {"ok  \n", 0, "checker run failed  exit code 0, output \"ok  \\x0A\"" + notTheChecker},
+        {"ok \r\n", 0, "checker run failed  exit code 0, output \"ok \\x0D\\x0A\"" + notTheChecker},
+        {"okay  \r\n", 0, "checker run failed  exit code 0, output \"okay  \\x0D\\x0A\"" + notTheChecker},
+        {okReport() + "x", 0, "checker run failed  exit code 0, output \"ok  \\x0D\\x0Ax\"" + notTheChecker},
+        {"Runtime error 201 at .\r\n", 201, "checker run failed  exit code 201, output \"Runtime"},
+        {"Runtime error 201 at a\r\nb.\r\n", 201, "checker run failed  exit code 201, output \"Runtime"},
+        {std::string(61, 'x'), 0,
+         "checker run failed  exit code 0, output \"" + std::string(60, 'x') + "\"..." + notTheChecker},
+        {std::string(5000, 'x'), 0, "checker run failed  exit code 0, output over 4096 bytes" + notTheChecker},
+    };
+    std::vector<Reply> replies;
+    for (const Case& c : cases)
+        replies.push_back({c.report, c.exitCode});
+    ScriptedSet set = ScriptedSet::replying(replies);
+    RunResult run = set.judge();
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> rows;
+    for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+        rows.push_back(run.out.substr(at, end - at));
+    ASSERT_EQ(rows.size(), cases.size() + 1) << run.out;
+    for (size_t i = 0; i < cases.size(); i++) {
+        const std::string& row = cases[i].row;
+        const std::string name = testName(i + 1) + "  ";
+        const bool failed = row.rfind("checker run failed", 0) == 0;
+        if (failed && !row.ends_with(notTheChecker)) {
+            EXPECT_EQ(rows[i].rfind(name + row, 0), 0u) << rows[i];
+            EXPECT_TRUE(rows[i].ends_with(notTheChecker)) << rows[i];
+        } else {
+            EXPECT_EQ(rows[i], name + row);
+        }
+    }
+    EXPECT_EQ(rows.back(), "28 tests: 1 ok, 1 better than the jury's answer: the answer file is wrong, 6 wrong answer, "
+                           "1 presentation error, 1 failure, 2 run-time stop, 16 checker run failed");
+
+    // On a terminal the same bytes are UTF-8 and \xHH, never a control.
+    RunResult shown =
+        runOnTerminal(tools + "/judge", {"judge", set.tests, set.outputs, "--checker", set.checker}, {"LANG=C.UTF-8"});
+    EXPECT_NE(shown.out.find("\n08  wrong answer  Нa\\x01b\\x00c\\x0D\\x0Ad\\x7F\n"), std::string::npos) << shown.out;
+}
+
+// A checker that is killed, or leaves something running behind it.
+TEST(JudgeTest, WhatACheckerLeavesBehindIsEnded)
+{
+    ScriptedSet set({"kill -KILL $$", "/bin/sleep 30 & echo $! >\"$test.pid\"; reply 0"});
+    auto start = std::chrono::steady_clock::now();
+    RunResult run = set.judge();
+    EXPECT_LT(secondsSince(start), 10);
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.out, "01  checker run failed  killed by signal 9\n02  ok\n2 tests: 1 ok, 1 checker run failed\n");
+    EXPECT_TRUE(hasEnded(set.files.path("tests/02.pid"))) << "the run's process group is killed with it";
+}
+
+// The gravest outcome is the exit code: a failed check over a wrong answer
+// file over a contestant's fault over ok.
+TEST(JudgeTest, TheExitCodeIsTheGravestOutcome)
+{
+    const Reply ok = {okReport(), 0}, wrongAnswer = {wrongAnswerReport("x"), 1},
+                presentationError = {presentationErrorReport("x"), 2},
+                better = {okReport("Решение лучше чем у жюри: 3 м/ф вместо 4"_cp), 0},
+                failure = {failureReport("x"), 5}, stop = {"Runtime error 215 at x.\r\n", 215}, broken = {"", 0};
+    const struct Case {
+        std::vector<Reply> replies;
+        int exitCode;
+    } cases[] = {
+        {{ok, ok}, 0},
+        {{ok, wrongAnswer}, 1},
+        {{presentationError, ok}, 1},
+        {{wrongAnswer, better, presentationError}, 4},
+        {{better, failure, wrongAnswer}, 5},
+        {{stop, ok}, 5},
+        {{better, broken}, 5},
+    };
+    for (const Case& c : cases) {
+        RunResult run = ScriptedSet::replying(c.replies).judge();
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+    }
+}
+
+// Each run has its time limit, to the tenth of a second; one that hangs (a
+// FIFO output with no writer) is killed with its process group and is a row
+// of its own.
+TEST(JudgeTest, EachRunHasATimeLimit)
+{
+    ScriptedSet set({"/bin/sleep 1.2; reply 0", "/bin/sleep 1.8; reply 0",
+                     "/bin/sleep 30 & echo $! >\"$test.pid\"; /bin/sleep 30"});
+    auto start = std::chrono::steady_clock::now();
+    RunResult run = set.judge({"--timeout", "1.5", "--jobs", "3"});
+    EXPECT_LT(secondsSince(start), 5);
+    EXPECT_EQ(run.exitCode, 5);
+    EXPECT_EQ(run.out, "01  ok\n02  timed out  killed after 1.5 s\n03  timed out  killed after 1.5 s\n"
+                       "3 tests: 1 ok, 2 timed out\n");
+    EXPECT_TRUE(hasEnded(set.files.path("tests/03.pid")));
+
+    Scratch files;
+    const std::string tests = files.path("tests"), outputs = files.path("outputs");
+    ASSERT_EQ(prepare(tests, {"--tests", "2", "--seed", "1", "--pairs", "5", "--plans"}).exitCode, 0);
+    mkdir(outputs.c_str(), 0755);
+    mkfifo((outputs + "/01").c_str(), 0644);
+    rename((tests + "/02.plan").c_str(), (outputs + "/02").c_str());
+    start = std::chrono::steady_clock::now();
+    RunResult fifo = runTool("judge", {tests, outputs, "--timeout", "0.3"});
+    EXPECT_LT(secondsSince(start), 5);
+    EXPECT_EQ(fifo.exitCode, 5);
+    EXPECT_EQ(fifo.out, "01  timed out  killed after 0.3 s\n02  ok\n2 tests: 1 ok, 1 timed out\n");
+}
+
+// The most runs at once over the runs' start and end times, each run of the
+// checker recording its own in TESTS/NN.times.
+size_t mostAtOnce(const ScriptedSet& set, size_t tests)
+{
+    std::vector<std::pair<long long, int>> events; // time, +1 at a start, -1 at an end
+    for (size_t i = 1; i <= tests; i++) {
+        std::string times = readFileIfAny(set.tests + "/" + testName(i) + ".times").value_or("");
+        long long started = 0, ended = 0;
+        EXPECT_EQ(sscanf(times.c_str(), "%lld %lld", &started, &ended), 2) << times;
+        events.push_back({started, 1});
+        events.push_back({ended, -1});
+    }
+    std::sort(events.begin(), events.end()); // an end before a start at the same time
+    size_t most = 0, now = 0;
+    for (const auto& event : events) {
+        now += static_cast<size_t>(event.second);
+        most = std::max(most, now);
+    }
+    return most;
+}
+
+// --jobs runs that many checkers at once, by default one a processor.
+TEST(JudgeTest, JobsRunAtOnce)
+{
+    const std::string timed = "/bin/date +%s%N >\"$test.times\"; /bin/sleep 0.4; /bin/date +%s%N >>\"$test.times\"; "
+                              "reply 0";
+    cpu_set_t allowed;
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const size_t processors = static_cast<size_t>(CPU_COUNT(&allowed));
+    const struct Case {
+        std::vector<std::string> options;
+        size_t tests, most;
+    } cases[] = {
+        {{"--jobs", "1"}, 3, 1},
+        {{"--jobs", "2"}, 5, 2},
+        {{}, processors + 1, processors},
+    };
+    for (const Case& c : cases) {
+        ScriptedSet set(std::vector<std::string>(c.tests, timed));
+        RunResult run = set.judge(c.options);
+        EXPECT_EQ(run.exitCode, 0) << run.out;
+        EXPECT_EQ(mostAtOnce(set, c.tests), c.most) << testing::PrintToString(c.options);
+    }
+}
+
+// A row is written as soon as it and all before it are done: the third
+// run finds the second row in judge's output while it runs, though the
+// second run ended before the first.
+TEST(JudgeTest, RowsComeInOrderAsSoonAsTheyCan)
+{
+    Scratch files;
+    const std::string rows = files.path("rows");
+    ScriptedSet set({"/bin/sleep 0.5; reply 0", "reply 0",
+                     "i=0; while [ $i -lt 40 ] && ! /bin/grep -qx '02  ok' " + rows +
+                         "; do /bin/sleep 0.1; i=$((i+1)); done; /bin/grep -qx '02  ok' " + rows +
+                         " && reply 0 || reply 1"});
+    RunResult run = set.judge({"--jobs", "3"}, [&] { dup2(open(rows.c_str(), O_WRONLY | O_CREAT, 0644), 1); });
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(readFileIfAny(rows), "01  ok\n02  ok\n03  ok\n3 tests: 3 ok\n");
+}
+
+// A closed standard output (judge ... | head -1) ends judge with one line
+// and exit 2, and the runs in progress with it.
+TEST(JudgeTest, AClosedOutputEndsTheRuns)
+{
+    ScriptedSet set({"while [ ! -s \"${test%01}02.pid\" ]; do /bin/sleep 0.05; done; reply 0",
+                     "echo $$ >\"$test.pid\"; /bin/sleep 30"});
+    auto start = std::chrono::steady_clock::now();
+    RunResult run = set.judge({"--jobs", "2"}, [] {
+        int ends[2];
+        if (pipe(ends) == 0 && close(ends[0]) == 0)
+            dup2(ends[1], STDOUT_FILENO);
+    });
+    EXPECT_LT(secondsSince(start), 10);
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, "judge: standard output: cannot be written: Broken pipe\n");
+    EXPECT_TRUE(hasEnded(set.files.path("tests/02.pid")));
+}
+
+// An interrupt ends the running checkers as well as judge.
+TEST(JudgeTest, AnInterruptEndsTheRuns)
+{
+    ScriptedSet set({"echo $$ >\"$test.pid\"; /bin/sleep 30"});
+    const std::string pid = set.files.path("tests/01.pid");
+    RunResult run = set.judge({}, [&] {
+        pid_t judge = getpid();
+        if (fork() == 0) {
+            struct stat written;
+            for (int i = 0; i < 100 && (stat(pid.c_str(), &written) != 0 || written.st_size == 0); i++)
+                usleep(50'000);
+            kill(judge, SIGTERM);
+            _exit(0);
+        }
+    });
+    EXPECT_EQ(run.exitCode, -1) << "ended by the signal";
+    EXPECT_TRUE(hasEnded(pid));
+}
+
+// --html: the page holds the table and the picture of every test that is
+// not ok; one that timed out has none.
+TEST(JudgeTest, ThePageShowsWhatIsNotOk)
+{
+    Scratch files;
+    const std::string tests = files.path("tests"), outputs = files.path("outputs"), page = files.path("page.html");
+    ASSERT_EQ(prepare(tests, {"--tests", "4", "--seed", "2", "--pairs", "6", "--plans"}).exitCode, 0);
+    mkdir(outputs.c_str(), 0755);
+    for (const char* name : {"01", "02", "03"})
+        rename((tests + "/" + name + ".plan").c_str(), (outputs + "/" + name).c_str());
+    files.write("tests/02.a", "100\r\n");
+    files.write("outputs/03", "50 50\r\n");
+    mkfifo((outputs + "/04").c_str(), 0644);
+    RunResult run = runTool("judge", {tests, outputs, "--html", page, "--timeout", "0.5"});
+    EXPECT_EQ(run.exitCode, 5);
+    std::string html = readFileIfAny(page).value_or("");
+    EXPECT_NE(html.find("<p id=\"summary\">4 tests: 1 ok, 1 better than the jury's answer"), std::string::npos)
+        << html.substr(0, 2000);
+    size_t pictures = 0;
+    for (size_t at = 0; (at = html.find("<svg", at)) != std::string::npos; at++)
+        pictures++;
+    EXPECT_EQ(pictures, 2u);
+    for (const char* heading : {"<h2 id=\"test-02\">", "<h2 id=\"test-03\">", "<h2 id=\"test-04\">"})
+        EXPECT_NE(html.find(heading), std::string::npos) << heading;
+    EXPECT_EQ(html.find("<h2 id=\"test-01\">"), std::string::npos);
+    EXPECT_NE(html.find("<p>no picture: the check did not end in time</p>"), std::string::npos);
+}
+
+// A broken call is one line on standard error and exit 2, before any run.
+TEST(JudgeTest, ABrokenCallRunsNothing)
+{
+    ScriptedSet set({"reply 0"});
+    const std::string& tests = set.tests;
+    const struct Case {
+        std::vector<std::string> options;
+        std::string firstWords;
+    } cases[] = {
+        {{tests, set.files.path("none")}, "judge: " + set.files.path("none") + ": no outputs folder there"},
+        {{tests, set.checker}, "judge: " + set.checker + ": no outputs folder there"},
+        {{tests, set.outputs, "--checker", set.outputs}, "judge: " + set.outputs + ": no checker to run there"},
+        {{tests, set.outputs, "--checker", tests + "/01"}, "judge: " + tests + "/01: no checker to run there"},
+        {{tests, set.outputs, "--html", set.files.path("none/page.html")},
+         "judge: " + set.files.path("none/page.html")},
+        {{tests, set.outputs, "--timeout", "0"}, "judge: --timeout: 0 is not allowed"},
+        {{tests, set.outputs, "--timeout", "0.0009"}, "judge: --timeout: 0.0009 is not allowed"},
+        {{tests, set.outputs, "--timeout", "86400.001"}, "judge: --timeout: 86400.001 is not allowed"},
+        {{tests, set.outputs, "--timeout", "1e3"}, "judge: --timeout: 1e3 is not allowed"},
+        {{tests, set.outputs, "--timeout", "-1"}, "judge: --timeout: -1 is not allowed"},
+        {{tests, set.outputs, "--timeout", "."}, "judge: --timeout: . is not allowed"},
+        {{tests, set.outputs, "--timeout", ""}, "judge: --timeout:  is not allowed"},
+        {{tests, set.outputs, "--jobs", "0"}, "judge: --jobs: 0 is not allowed"},
+        {{tests, set.outputs, "--jobs", "257"}, "judge: --jobs: 257 is not allowed"},
+        {{tests, set.outputs, "--jobs", "-1"}, "judge: --jobs: -1 is not allowed"},
+        {{tests, set.outputs, "--jobs"}, "judge: option without a value: --jobs"},
+        {{tests, set.outputs, "--jobz", "2"}, "judge: option: --jobz is not allowed"},
+        {{tests}, "usage: judge"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.options));
+        RunResult run = runTool("judge", c.options);
+        EXPECT_EQ(run.exitCode, 2);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err.rfind(c.firstWords, 0), 0u) << run.err;
+        EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    }
+    // The edges themselves are allowed.
+    for (std::vector<std::string> options :
+         {std::vector<std::string>{"--timeout", "86400", "--jobs", "256"}, {"--timeout", "0.001", "--jobs", "1"}}) {
+        RunResult run = set.judge(options);
+        EXPECT_NE(run.exitCode, 2) << testing::PrintToString(options) << run.err;
+        EXPECT_EQ(run.err, "");
+    }
 }
 
 } // namespace

@@ -156,8 +156,8 @@ TEST(JuryToolsTest, AFileThatCannotBeWrittenIsSaid)
     rename((set + "/01.plan").c_str(), files.path("01").c_str());
     RunResult judge = runTool("judge", {set, files.path(""), "--html", files.path("none/page.html")});
     EXPECT_EQ(judge.exitCode, 2);
-    EXPECT_EQ(judge.out, "01  ok\n1 test: 1 ok\n");
-    EXPECT_EQ(judge.err.rfind(files.path("none/page.html") + ": cannot be written", 0), 0u);
+    EXPECT_EQ(judge.out, "") << "the page is made before the runs";
+    EXPECT_EQ(judge.err.rfind("judge: " + files.path("none/page.html") + ": cannot be written", 0), 0u);
 }
 
 } // namespace
