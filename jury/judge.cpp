@@ -168,7 +168,7 @@ int judge(int argc, char** argv)
         return exitBrokenCall;
     File page(nullptr, fclose);
     if (!request.html.empty()) {
-        page.reset(fopen(request.html.c_str(), "wb"));
+        page.reset(fopen(request.html.c_str(), "wbe")); // e: not inherited by the runs
         if (!page) {
             fprintf(stderr, "judge: %s: cannot be written: %s\n", request.html.c_str(), strerror(errno));
             return exitBrokenCall;

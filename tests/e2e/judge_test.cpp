@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <sched.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -164,9 +165,7 @@ const std::string notTheChecker = ": not the checker's report";
 TEST(JudgeTest, OnlyTheCheckersFormIsAVerdict)
 {
     const std::string wrongAnswer = bytes("WA Неверный ответ"_cp), better = bytes("Решение лучше чем у жюри: "_cp);
-    const std::string controls = bytes("Н"_cp) + std::string("a\x01"
-                                                             "b\0c\r\nd\x7F",
-                                                             9);
+    const std::string controls = bytes("Н"_cp) + std::string("a\x01 b\0c\r\nd\x1F\x7F~", 12);
     const std::string a251(251, 'a'), a252(252, 'a'), a253(253, 'a'), a254(254, 'a');
     struct Case {
         std::string report;
@@ -178,11 +177,12 @@ TEST(JudgeTest, OnlyTheCheckersFormIsAVerdict)
         {okReport(better + bytes("3 м/ф вместо 4"_cp)), 0,
          "better than the jury's answer: the answer file is wrong  " + better + bytes("3 м/ф вместо 4"_cp)},
         {wrongAnswerReport("x"), 1, "wrong answer  x"},
+        {wrongAnswerReport(better), 1, "wrong answer  " + better},
         {presentationErrorReport(""), 2, "presentation error"},
         {failureReport("bad (tests/01.a)"), 5, "failure  bad (tests/01.a)"},
         {"Runtime error 201 at a[i].\r\n", 201, "run-time stop  Runtime error 201 at a[i]."},
         {"Runtime error 215 at a*b.\r\n", 215, "run-time stop  Runtime error 215 at a*b."},
-        {wrongAnswerReport(controls), 1, "wrong answer  " + bytes("Н"_cp) + "a\\x01b\\x00c\\x0D\\x0Ad\\x7F"},
+        {wrongAnswerReport(controls), 1, "wrong answer  " + bytes("Н"_cp) + "a\\x01 b\\x00c\\x0D\\x0Ad\\x1F\\x7F~"},
         // The comment line at 255 bytes whole, and cut after its blank, after the blank and CR, in the comment.
         {wrongAnswer + " " + a251 + " \r\n", 1, "wrong answer  " + a251},
         {wrongAnswerReport(a252), 1, "wrong answer  " + a252},
@@ -231,13 +231,14 @@ TEST(JudgeTest, OnlyTheCheckersFormIsAVerdict)
             EXPECT_EQ(rows[i], name + row);
         }
     }
-    EXPECT_EQ(rows.back(), "28 tests: 1 ok, 1 better than the jury's answer: the answer file is wrong, 6 wrong answer, "
+    EXPECT_EQ(rows.back(), "29 tests: 1 ok, 1 better than the jury's answer: the answer file is wrong, 7 wrong answer, "
                            "1 presentation error, 1 failure, 2 run-time stop, 16 checker run failed");
 
     // On a terminal the same bytes are UTF-8 and \xHH, never a control.
     RunResult shown =
         runOnTerminal(tools + "/judge", {"judge", set.tests, set.outputs, "--checker", set.checker}, {"LANG=C.UTF-8"});
-    EXPECT_NE(shown.out.find("\n08  wrong answer  Нa\\x01b\\x00c\\x0D\\x0Ad\\x7F\n"), std::string::npos) << shown.out;
+    EXPECT_NE(shown.out.find("\n09  wrong answer  Нa\\x01 b\\x00c\\x0D\\x0Ad\\x1F\\x7F~\n"), std::string::npos)
+        << shown.out;
 }
 
 // A checker that is killed, or leaves something running behind it.
@@ -250,6 +251,49 @@ TEST(JudgeTest, WhatACheckerLeavesBehindIsEnded)
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_EQ(run.out, "01  checker run failed  killed by signal 9\n02  ok\n2 tests: 1 ok, 1 checker run failed\n");
     EXPECT_TRUE(hasEnded(set.files.path("tests/02.pid"))) << "the run's process group is killed with it";
+}
+
+// The checker runs alone, as a judging system runs it: no standard input,
+// a process group of its own, SIGPIPE at its default (judge ignores it), and
+// no descriptor of judge's, neither the page nor another run's output.
+TEST(JudgeTest, TheCheckerRunsAlone)
+{
+    const std::string look =
+        "/bin/sleep 0.2; /bin/readlink /proc/$$/fd/0 >\"$test.env\"; "
+        "/bin/grep SigIgn /proc/$$/status >>\"$test.env\"; /bin/cat /proc/$$/stat >>\"$test.env\"; "
+        "/bin/ls /proc/self/fd >\"$test.fds\"; reply 0";
+    ScriptedSet set(std::vector<std::string>(8, look));
+    // judge's own standard input is a file, its other descriptors closed.
+    auto onlyTheStandardOnes = [&] {
+        dup2(open(set.checker.c_str(), O_RDONLY), STDIN_FILENO);
+        close_range(3, ~0u, 0);
+    };
+    ASSERT_EQ(set.judge({"--jobs", "4", "--html", set.files.path("page.html")}, onlyTheStandardOnes).exitCode, 0);
+    for (size_t i = 1; i <= 8; i++) {
+        const std::string test = set.tests + "/" + testName(i);
+        EXPECT_EQ(readFileIfAny(test + ".fds"), "0\n1\n2\n3\n") << test << ": 3 is ls's own";
+        std::string env = readFileIfAny(test + ".env").value_or("");
+        char ignored[17] = "";
+        int pid = 0, group = 0;
+        ASSERT_EQ(sscanf(env.c_str(), "/dev/null\nSigIgn:\t%16s\n%d (checker) %*c %*d %d", ignored, &pid, &group), 3)
+            << env;
+        EXPECT_EQ(strtoull(ignored, nullptr, 16) & (1u << (SIGPIPE - 1)), 0u) << env;
+        EXPECT_EQ(group, pid) << env;
+    }
+}
+
+// A checker that writes without end is kept to a report's size: 200 MB of
+// output pass through a judge limited to 100 MB of memory.
+TEST(JudgeTest, ARunawayOutputIsCut)
+{
+    ScriptedSet set({"/usr/bin/head -c 200000000 /dev/zero"});
+    RunResult run = set.judge({"--jobs", "1"}, [] {
+        const rlimit memory = {100 << 20, 100 << 20};
+        setrlimit(RLIMIT_AS, &memory);
+    });
+    EXPECT_EQ(run.exitCode, 5) << run.err;
+    EXPECT_EQ(run.out, "01  checker run failed  exit code 0, output over 4096 bytes: not the checker's report\n"
+                       "1 test: 1 checker run failed\n");
 }
 
 // The gravest outcome is the exit code: a failed check over a wrong answer
@@ -304,6 +348,14 @@ TEST(JudgeTest, EachRunHasATimeLimit)
     EXPECT_LT(secondsSince(start), 5);
     EXPECT_EQ(fifo.exitCode, 5);
     EXPECT_EQ(fifo.out, "01  timed out  killed after 0.3 s\n02  ok\n2 tests: 1 ok, 1 timed out\n");
+}
+
+// Without --timeout the limit is 10 seconds.
+TEST(JudgeTest, TheTimeLimitIsTenSecondsUnlessGiven)
+{
+    ScriptedSet set({"/bin/sleep 9.6; reply 0", "/bin/sleep 10.4; reply 0"});
+    RunResult run = set.judge({"--jobs", "2"});
+    EXPECT_EQ(run.out, "01  ok\n02  timed out  killed after 10 s\n2 tests: 1 ok, 1 timed out\n");
 }
 
 // The most runs at once over the runs' start and end times, each run of the
