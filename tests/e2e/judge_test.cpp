@@ -283,17 +283,18 @@ TEST(JudgeTest, TheCheckerRunsAlone)
 }
 
 // A checker that writes without end is kept to a report's size: 200 MB of
-// output pass through a judge limited to 100 MB of memory.
+// output pass through judge, which stays far below that. (Each test runs
+// in a process of its own, so its children's peak is this judge's or less.)
 TEST(JudgeTest, ARunawayOutputIsCut)
 {
     ScriptedSet set({"/usr/bin/head -c 200000000 /dev/zero"});
-    RunResult run = set.judge({"--jobs", "1"}, [] {
-        const rlimit memory = {100 << 20, 100 << 20};
-        setrlimit(RLIMIT_AS, &memory);
-    });
+    RunResult run = set.judge({"--jobs", "1"});
     EXPECT_EQ(run.exitCode, 5) << run.err;
     EXPECT_EQ(run.out, "01  checker run failed  exit code 0, output over 4096 bytes: not the checker's report\n"
                        "1 test: 1 checker run failed\n");
+    rusage children;
+    ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
+    EXPECT_LT(children.ru_maxrss, 100 << 10) << "kilobytes at the peak";
 }
 
 // The gravest outcome is the exit code: a failed check over a wrong answer
