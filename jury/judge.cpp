@@ -24,24 +24,39 @@ const Usage usage = {"judge",
                      "[--timeout SECONDS] [--jobs N]\n",
                      2, 10};
 
+// The time limit of a run unless given, and the longest one allowed.
+constexpr std::chrono::milliseconds defaultTimeout{10'000}, longestTimeout{86'400'000};
+
 // What --help adds to the usage line.
-const char* const help = "Runs the checker on every test NN that has an answer NN.a, with the output OUTPUTS/NN,\n"
-                         "and prints a row a test in numeric order, then a summary.\n"
-                         "  --checker PATH     the checker to run (default: the one installed or built beside judge)\n"
-                         "  --html FILE        also a page with the picture of every test that is not ok\n"
-                         "  --timeout SECONDS  the time limit of each run, 0.001 to 86400 (default 10)\n"
-                         "  --jobs N           runs at once, 1 to 256 (default: the number of processors)\n"
-                         "Exit codes, the gravest one that applies:\n"
-                         "  5  some check failed: the checker's failure or run-time stop, a run that timed out,\n"
-                         "     was killed, or did not report in the checker's form and agree with its exit code\n"
-                         "  4  some plan is better than the jury's answer: the answer file is wrong\n"
-                         "  1  some test is a wrong answer or a presentation error\n"
-                         "  0  every test is ok\n"
-                         "and 2 a broken call, 3 an internal error.\n";
+std::string help()
+{
+    auto seconds = [](std::chrono::milliseconds limit) { return std::to_string(limit.count() / 1000); };
+    auto code = [](int exitCode) { return "  " + std::to_string(exitCode) + "  "; };
+    return "Runs the checker on every test NN that has an answer NN.a, with the output OUTPUTS/NN,\n"
+           "and prints a row a test in numeric order, then a summary.\n"
+           "  --checker PATH     the checker to run (default: the one installed or built beside judge)\n"
+           "  --html FILE        also a page with the picture of every test that is not ok\n"
+           "  --timeout SECONDS  the time limit of each run, 0.001 to " +
+           seconds(longestTimeout) + " (default " + seconds(defaultTimeout) +
+           ")\n"
+           "  --jobs N           runs at once, 1 to " +
+           std::to_string(mostJobs) +
+           " (default: the number of processors)\n"
+           "Exit codes, the gravest one that applies:\n" +
+           code(exitCheckFailed) +
+           "some check failed: the checker's failure or run-time stop, a run that timed out,\n"
+           "     was killed, or did not report in the checker's form and agree with its exit code\n" +
+           code(exitAnswerFileWrong) + "some plan is better than the jury's answer: the answer file is wrong\n" +
+           code(exitSomeNotOk) + "some test is a wrong answer or a presentation error\n" + code(0) +
+           "every test is ok\n"
+           "and " +
+           std::to_string(exitBrokenCall) + " a broken call, " + std::to_string(exitInternalError) +
+           " an internal error.\n";
+}
 
 struct Request {
     std::string checker, html;
-    std::chrono::milliseconds timeout{10'000};
+    std::chrono::milliseconds timeout = defaultTimeout;
     unsigned jobs = 0; // 0: one a processor
 };
 
@@ -84,7 +99,7 @@ bool parseSeconds(const char* text, std::chrono::milliseconds& limit)
     for (size_t shift = decimals; shift < 3; shift++)
         ms *= 10;
     limit = std::chrono::milliseconds(ms);
-    return ms >= 1 && ms <= 86'400'000;
+    return ms >= 1 && limit <= longestTimeout;
 }
 
 bool readOptions(int argc, char** argv, Request& request)
@@ -154,8 +169,8 @@ int judge(int argc, char** argv)
 {
     int exitCode;
     if (!usageAllowsRun(usage, argc, argv, exitCode)) {
-        if (argc == 2 && strcmp(argv[1], "--help") == 0 && fputs(help, stdout) == EOF)
-            return exitBrokenCall;
+        if (argc == 2 && strcmp(argv[1], "--help") == 0)
+            fputs(help().c_str(), stdout);
         return exitCode;
     }
     Request request;

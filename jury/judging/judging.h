@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-// The verdict of one test. The first five are the checker's own verdicts,
-// read from a report that has the checker's form and agrees with its exit
-// code; the last two are runs that gave no verdict to trust.
+// The verdict of one test. The first six are the checker's own, read from
+// a report that has the checker's form and agrees with its exit code; the
+// last two are runs that gave no verdict to trust.
 enum class Outcome {
     Ok,
     BetterThanJury, // the checker's ok for a plan below the jury's total: the answer file is wrong

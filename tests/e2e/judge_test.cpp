@@ -317,9 +317,11 @@ TEST(JudgeTest, TheExitCodeIsTheGravestOutcome)
         {{stop, ok}, 5},
         {{better, broken}, 5},
     };
+    const std::string help = runTool("judge", {"--help"}).out;
     for (const Case& c : cases) {
         RunResult run = ScriptedSet::replying(c.replies).judge();
         EXPECT_EQ(run.exitCode, c.exitCode) << run.out;
+        EXPECT_NE(help.find("\n  " + std::to_string(c.exitCode) + "  "), std::string::npos) << "--help tells it";
     }
 }
 
