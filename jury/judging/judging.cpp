@@ -248,15 +248,23 @@ std::optional<JudgedTest> checkerVerdictOf(int exitCode, const std::string& repo
 // capacity; this keeps that and a long look at anything else.
 constexpr size_t reportBytes = 4096;
 
-JudgedTest judgedFrom(const ProgramRun& run, std::chrono::milliseconds limit)
+// How a run ended, as a row says it: "exit code 1", "killed by signal 9",
+// "killed after 10 s", "cannot be started: ...".
+std::string endOf(const ProgramRun& run, std::chrono::milliseconds limit)
 {
     switch (run.end) {
-    case ProgramRun::NotStarted:
-        return {"", Outcome::BrokenRun, "cannot be started: " + std::generic_category().message(run.value)};
-    case ProgramRun::Signalled: return {"", Outcome::BrokenRun, "killed by signal " + std::to_string(run.value)};
-    case ProgramRun::TimedOut: return {"", Outcome::TimedOut, "killed after " + secondsText(limit) + " s"};
-    case ProgramRun::Exited: break;
+    case ProgramRun::Exited: return "exit code " + std::to_string(run.value);
+    case ProgramRun::Signalled: return "killed by signal " + std::to_string(run.value);
+    case ProgramRun::TimedOut: return "killed after " + secondsText(limit) + " s";
+    case ProgramRun::NotStarted: break;
     }
+    return "cannot be started: " + std::generic_category().message(run.value);
+}
+
+JudgedTest judgedFrom(const ProgramRun& run, std::chrono::milliseconds limit)
+{
+    if (run.end != ProgramRun::Exited)
+        return {"", run.end == ProgramRun::TimedOut ? Outcome::TimedOut : Outcome::BrokenRun, endOf(run, limit)};
     std::optional<JudgedTest> judged = run.overlong ? std::nullopt : checkerVerdictOf(run.value, run.out);
     if (judged)
         return *judged;
@@ -264,8 +272,7 @@ JudgedTest judgedFrom(const ProgramRun& run, std::chrono::milliseconds limit)
     std::string output = run.overlong
                              ? "over " + std::to_string(reportBytes) + " bytes"
                              : "\"" + run.out.substr(0, shownBytes) + (run.out.size() > shownBytes ? "\"..." : "\"");
-    return {"", Outcome::BrokenRun,
-            "exit code " + std::to_string(run.value) + ", output " + output + ": not the checker's report"};
+    return {"", Outcome::BrokenRun, endOf(run, limit) + ", output " + output + ": not the checker's report"};
 }
 
 JudgedTest checkOneTest(const Judging& judging, const std::string& name, std::atomic<pid_t>& slot)
@@ -509,8 +516,8 @@ std::string pictureOf(const std::string& visualize, const Judging& judging, cons
                                pictureBytes, runningGroups[mostJobs]);
     size_t start = run.out.find("<svg");
     if (run.end != ProgramRun::Exited || run.value != 0 || run.overlong || start == std::string::npos)
-        return "<p>no picture: " + xmlEscaped(visualize) + ": " +
-               xmlEscaped(readable(judgedFrom(run, judging.timeout).comment)) + "</p>\n";
+        return "<p>no picture: " + xmlEscaped(visualize) + " ended: " + xmlEscaped(endOf(run, judging.timeout)) +
+               (run.overlong ? ", its picture too large" : "") + "</p>\n";
     return run.out.substr(start);
 }
 

@@ -241,7 +241,8 @@ TEST(JudgeTest, OnlyTheCheckersFormIsAVerdict)
         << shown.out;
 }
 
-// A checker that is killed, or leaves something running behind it.
+// A checker that is killed, leaves something running behind it, or cannot
+// be started at all.
 TEST(JudgeTest, WhatACheckerLeavesBehindIsEnded)
 {
     ScriptedSet set({"kill -KILL $$", "/bin/sleep 30 & echo $! >\"$test.pid\"; reply 0"});
@@ -251,6 +252,11 @@ TEST(JudgeTest, WhatACheckerLeavesBehindIsEnded)
     EXPECT_EQ(run.exitCode, 5);
     EXPECT_EQ(run.out, "01  checker run failed  killed by signal 9\n02  ok\n2 tests: 1 ok, 1 checker run failed\n");
     EXPECT_TRUE(hasEnded(set.files.path("tests/02.pid"))) << "the run's process group is killed with it";
+
+    set.files.write("checker", "neither a program nor a script");
+    EXPECT_EQ(set.judge().out, "01  checker run failed  cannot be started: Exec format error\n"
+                               "02  checker run failed  cannot be started: Exec format error\n"
+                               "2 tests: 2 checker run failed\n");
 }
 
 // The checker runs alone, as a judging system runs it: no standard input,
@@ -295,6 +301,36 @@ TEST(JudgeTest, ARunawayOutputIsCut)
     rusage children;
     ASSERT_EQ(getrusage(RUSAGE_CHILDREN, &children), 0);
     EXPECT_LT(children.ru_maxrss, 100 << 10) << "kilobytes at the peak";
+}
+
+// The system failing judge: a run that cannot get its pipe is that test's
+// row, and a worker that cannot be made an internal error.
+TEST(JudgeTest, TheSystemFailingJudge)
+{
+    const std::string strace = STRACE_BINARY;
+    if (access(strace.c_str(), X_OK) != 0)
+        GTEST_SKIP() << "strace is not installed";
+    ScriptedSet set({"reply 0", "reply 0"});
+    const struct Case {
+        std::string call, error;
+        int exitCode;
+        std::string out, err;
+    } cases[] = {
+        {"pipe2", "EMFILE", 5,
+         "01  checker run failed  cannot be started: Too many open files\n02  ok\n2 tests: 1 ok, 1 checker run "
+         "failed\n",
+         ""},
+        {"clone3", "EAGAIN", 3, "", "judge: internal error: Resource temporarily unavailable\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.call);
+        RunResult run = runProgram(strace, {"strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=" + c.call, "-e",
+                                            "inject=" + c.call + ":error=" + c.error + ":when=1", tools + "/judge",
+                                            set.tests, set.outputs, "--checker", set.checker, "--jobs", "1"});
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
 }
 
 // The gravest outcome is the exit code: a failed check over a wrong answer
@@ -485,6 +521,17 @@ TEST(JudgeTest, ThePageShowsWhatIsNotOk)
         EXPECT_NE(html.find(heading), std::string::npos) << heading;
     EXPECT_EQ(html.find("<h2 id=\"test-01\">"), std::string::npos);
     EXPECT_NE(html.find("<p>no picture: the check did not end in time</p>"), std::string::npos);
+
+    // A visualize beside judge that fails leaves a line in the picture's place.
+    ScriptedSet set({"reply 1"}, {wrongAnswerReport("x")});
+    const std::string judge = set.files.path("judge"), visualize = set.files.path("visualize");
+    std::filesystem::copy_file(tools + "/judge", judge);
+    set.files.write("visualize", "#!/bin/sh\nexit 2\n");
+    chmod(visualize.c_str(), 0755);
+    RunResult failing = runProgram(judge, {"judge", set.tests, set.outputs, "--checker", set.checker, "--html", page});
+    EXPECT_EQ(failing.exitCode, 1);
+    html = readFileIfAny(page).value_or("");
+    EXPECT_NE(html.find("<p>no picture: " + visualize + " ended: exit code 2</p>"), std::string::npos) << html;
 }
 
 // A broken call is one line on standard error and exit 2, before any run.
