@@ -147,7 +147,6 @@ bool isFolder(const std::string& folder)
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
 
-// The page's file is made before the runs, so that a bad name costs none.
 bool writePage(File page, const std::string& name, const std::string& bytes)
 {
     bool written = fwrite(bytes.data(), 1, bytes.size(), page.get()) == bytes.size();
@@ -181,7 +180,7 @@ int judge(int argc, char** argv)
     std::vector<std::string> tests;
     if (!checkerRunsThere(request.checker) || !listTests(argv[1], tests) || !isFolder(argv[2]))
         return exitBrokenCall;
-    File page(nullptr, fclose);
+    File page(nullptr, fclose); // made before the runs, so that a bad name costs none
     if (!request.html.empty()) {
         page.reset(fopen(request.html.c_str(), "wbe")); // e: not inherited by the runs
         if (!page) {

@@ -532,6 +532,12 @@ TEST(JudgeTest, ThePageShowsWhatIsNotOk)
     EXPECT_EQ(failing.exitCode, 1);
     html = readFileIfAny(page).value_or("");
     EXPECT_NE(html.find("<p>no picture: " + visualize + " ended: exit code 2</p>"), std::string::npos) << html;
+
+    RunResult full =
+        runProgram(judge, {"judge", set.tests, set.outputs, "--checker", set.checker, "--html", "/dev/full"});
+    EXPECT_EQ(full.exitCode, 2);
+    EXPECT_EQ(full.out, "01  wrong answer  x\n1 test: 1 wrong answer\n");
+    EXPECT_EQ(full.err, "judge: /dev/full: cannot be written: No space left on device\n");
 }
 
 // A broken call is one line on standard error and exit 2, before any run.
