@@ -16,6 +16,15 @@
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_SANITIZERS
+#endif
+#endif
+#ifdef __SANITIZE_ADDRESS__
+#define UNDER_SANITIZERS
+#endif
+
 namespace {
 
 std::string testName(size_t number)
@@ -310,6 +319,9 @@ TEST(JudgeTest, TheSystemFailingJudge)
     const std::string strace = STRACE_BINARY;
     if (access(strace.c_str(), X_OK) != 0)
         GTEST_SKIP() << "strace is not installed";
+#ifdef UNDER_SANITIZERS
+    GTEST_SKIP() << "the sanitizers' run time makes pipes of its own and does not work under strace";
+#endif
     ScriptedSet set({"reply 0", "reply 0"});
     const struct Case {
         std::string call, error;
