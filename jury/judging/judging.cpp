@@ -22,6 +22,7 @@
 #include "checker/planverification.h"
 #include "harness/verdict.h"
 #include "jury/common/text.h"
+#include "jury/pictures/picture.h"
 #include "platform/runtimestop.h"
 #include "textutil/display.h"
 #include "textutil/shorttext.h"
@@ -114,10 +115,14 @@ void collect(pid_t child, int output, std::chrono::milliseconds limit, size_t ke
     }
 }
 
+// What becomes of a program's standard error: judge's own, or the same pipe
+// as its standard output.
+enum class Errors { Shown, Kept };
+
 // Runs the program with no standard input, in a process group of its own,
 // within the time limit, and keeps at most keep bytes of its standard output.
 ProgramRun runWithin(const std::vector<std::string>& argv, std::chrono::milliseconds limit, size_t keep,
-                     std::atomic<pid_t>& slot)
+                     std::atomic<pid_t>& slot, Errors errors = Errors::Shown)
 {
     ProgramRun run;
     int ends[2];
@@ -131,6 +136,8 @@ ProgramRun runWithin(const std::vector<std::string>& argv, std::chrono::millisec
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
     posix_spawn_file_actions_adddup2(&actions, ends[1], STDOUT_FILENO);
+    if (errors == Errors::Kept)
+        posix_spawn_file_actions_adddup2(&actions, ends[1], STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
@@ -505,20 +512,23 @@ std::string summaryLine(const JudgedRun& run)
 
 namespace {
 
-// The picture of one test as inline SVG, or a line saying why there is none.
+// The picture of one test as inline SVG without a style sheet of its own,
+// or a line saying why there is none.
 std::string pictureOf(const std::string& visualize, const Judging& judging, const JudgedTest& judged)
 {
     if (judged.outcome == Outcome::TimedOut)
         return "<p>no picture: the check did not end in time</p>\n";
     const std::string test = judging.tests + "/" + judged.name;
     constexpr size_t pictureBytes = size_t{64} << 20; // the largest test draws about 1 MB
-    ProgramRun run = runWithin({visualize, test, judging.outputs + "/" + judged.name, test + ".a"}, judging.timeout,
-                               pictureBytes, runningGroups[mostJobs]);
+    // Its complaint, if any, goes into the page rather than among judge's own.
+    ProgramRun run = runWithin({visualize, test, judging.outputs + "/" + judged.name, test + ".a", "--no-style"},
+                               judging.timeout, pictureBytes, runningGroups[mostJobs], Errors::Kept);
     size_t start = run.out.find("<svg");
-    if (run.end != ProgramRun::Exited || run.value != 0 || run.overlong || start == std::string::npos)
-        return "<p>no picture: " + xmlEscaped(visualize) + " ended: " + xmlEscaped(endOf(run, judging.timeout)) +
-               (run.overlong ? ", its picture too large" : "") + "</p>\n";
-    return run.out.substr(start);
+    if (run.end == ProgramRun::Exited && run.value == 0 && !run.overlong && start != std::string::npos)
+        return run.out.substr(start);
+    std::string said = run.overlong ? "its picture too large" : run.out.substr(0, run.out.find('\n'));
+    return "<p>no picture: " + xmlEscaped(visualize) + " ended: " + xmlEscaped(endOf(run, judging.timeout)) +
+           (said.empty() ? "" : ": " + xmlEscaped(readable(said))) + "</p>\n";
 }
 
 } // namespace
@@ -532,7 +542,8 @@ std::string reportPage(const JudgedRun& run, const Judging& judging, const std::
                        "</title>\n<style>\nbody { font-family: sans-serif; margin: 2em; }\n"
                        "table { border-collapse: collapse; }\ntd, th { border: 1px solid #ccc; padding: 2px 8px; "
                        "text-align: left; }\ntr.ok td:nth-child(2) { color: #2ca02c; }\ntr.failed td:nth-child(2) "
-                       "{ color: #d62728; }\nsvg { max-width: 100%; height: auto; }\n</style>\n</head>\n<body>\n";
+                       "{ color: #d62728; }\nsvg { max-width: 100%; height: auto; }\n" +
+                       pictureStyleSheet() + "</style>\n</head>\n<body>\n";
     page += "<h1>" + xmlEscaped(outputs) + " against " + xmlEscaped(tests) + "</h1>\n<p id=\"summary\">" +
             xmlEscaped(summaryLine(run)) + "</p>\n<table>\n<tr><th>test</th><th>verdict</th><th>comment</th></tr>\n";
     for (const JudgedTest& t : run.tests) {

@@ -529,21 +529,31 @@ TEST(JudgeTest, ThePageShowsWhatIsNotOk)
     for (size_t at = 0; (at = html.find("<svg", at)) != std::string::npos; at++)
         pictures++;
     EXPECT_EQ(pictures, 2u);
+    size_t styles = 0;
+    for (size_t at = 0; (at = html.find("<style", at)) != std::string::npos; at++)
+        styles++;
+    EXPECT_EQ(styles, 1u) << "one style sheet for the page and all its pictures";
+    EXPECT_NE(html.find(".stage "), std::string::npos) << "the pictures' rules in it";
     for (const char* heading : {"<h2 id=\"test-02\">", "<h2 id=\"test-03\">", "<h2 id=\"test-04\">"})
         EXPECT_NE(html.find(heading), std::string::npos) << heading;
     EXPECT_EQ(html.find("<h2 id=\"test-01\">"), std::string::npos);
     EXPECT_NE(html.find("<p>no picture: the check did not end in time</p>"), std::string::npos);
 
-    // A visualize beside judge that fails leaves a line in the picture's place.
+    // A visualize beside judge that fails leaves a line in the picture's
+    // place, with what it said instead of on judge's standard error.
     ScriptedSet set({"reply 1"}, {wrongAnswerReport("x")});
     const std::string judge = set.files.path("judge"), visualize = set.files.path("visualize");
     std::filesystem::copy_file(tools + "/judge", judge);
-    set.files.write("visualize", "#!/bin/sh\nexit 2\n");
+    set.files.write("visualize", "#!/bin/sh\necho \"$2: <gone>\" >&2\nexit 2\n");
     chmod(visualize.c_str(), 0755);
     RunResult failing = runProgram(judge, {"judge", set.tests, set.outputs, "--checker", set.checker, "--html", page});
     EXPECT_EQ(failing.exitCode, 1);
     html = readFileIfAny(page).value_or("");
-    EXPECT_NE(html.find("<p>no picture: " + visualize + " ended: exit code 2</p>"), std::string::npos) << html;
+    EXPECT_NE(
+        html.find("<p>no picture: " + visualize + " ended: exit code 2: " + set.outputs + "/01: &lt;gone&gt;</p>"),
+        std::string::npos)
+        << html;
+    EXPECT_EQ(failing.err, "");
 
     RunResult full =
         runProgram(judge, {"judge", set.tests, set.outputs, "--checker", set.checker, "--html", "/dev/full"});
