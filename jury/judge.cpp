@@ -60,25 +60,6 @@ struct Request {
     unsigned jobs = 0; // 0: one a processor
 };
 
-// A program beside this one: in the same folder under this program's name
-// with "judge" replaced (the installed, prefixed names), or one folder up
-// (the build tree).
-std::string besideThisProgram(const std::string& tool)
-{
-    std::error_code error;
-    std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return tool;
-    std::string name = self.filename().string();
-    if (name.size() >= 5 && name.compare(name.size() - 5, 5, "judge") == 0)
-        name.replace(name.size() - 5, 5, tool);
-    std::filesystem::path folder = self.parent_path();
-    for (const auto& candidate : {folder / name, folder / tool, folder / ".." / tool})
-        if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate, error))
-            return candidate.lexically_normal().string();
-    return (folder / name).string();
-}
-
 // Plain decimal seconds with at most three decimals, such as 10, 0.5 or
 // 2.25, from 1 ms to a day.
 bool parseSeconds(const char* text, std::chrono::milliseconds& limit)
@@ -176,7 +157,7 @@ int judge(int argc, char** argv)
     if (!readOptions(argc, argv, request))
         return exitBrokenCall;
     if (request.checker.empty())
-        request.checker = besideThisProgram("checker");
+        request.checker = programBeside("judge", "checker");
     std::vector<std::string> tests;
     if (!checkerRunsThere(request.checker) || !listTests(argv[1], tests) || !isFolder(argv[2]))
         return exitBrokenCall;
@@ -200,7 +181,8 @@ int judge(int argc, char** argv)
         fprintf(stderr, "judge: standard output: cannot be written: %s\n", strerror(error));
         return exitBrokenCall;
     }
-    if (page && !writePage(std::move(page), request.html, reportPage(run, judging, besideThisProgram("visualize"))))
+    if (page &&
+        !writePage(std::move(page), request.html, reportPage(run, judging, programBeside("judge", "visualize"))))
         return exitBrokenCall;
     return exitCodeOf(run);
 }

@@ -142,7 +142,9 @@ ProgramRun runWithin(const std::vector<std::string>& argv, std::chrono::millisec
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE); // ignored here, and an ignored signal stays so across exec
+    // Ignored here (a write fails instead), and an ignored signal stays so across exec.
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setpgroup(&attributes, 0);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);

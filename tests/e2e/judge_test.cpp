@@ -82,14 +82,22 @@ public:
     const std::string tests, outputs, checker;
 };
 
-// A process that has ended: no longer there, or a zombie no one has reaped.
+// A process that has ended, within a second or two: no longer there, or a
+// zombie no one has reaped. A process killed a moment ago may still be on
+// its way out.
 bool hasEnded(const std::string& pidFile)
 {
     std::string pid = readFileIfAny(pidFile).value_or("");
     EXPECT_FALSE(pid.empty()) << pidFile;
-    std::string stat = readFileIfAny("/proc/" + pid.substr(0, pid.find('\n')) + "/stat").value_or("");
-    size_t state = stat.rfind(") ");
-    return state == std::string::npos || stat.compare(state + 2, 1, "Z") == 0;
+    const std::string statFile = "/proc/" + pid.substr(0, pid.find('\n')) + "/stat";
+    for (int tries = 0; tries < 100; tries++) {
+        std::string stat = readFileIfAny(statFile).value_or("");
+        size_t state = stat.rfind(") ");
+        if (state == std::string::npos || stat.compare(state + 2, 1, "Z") == 0)
+            return true;
+        usleep(20'000);
+    }
+    return false;
 }
 
 double secondsSince(std::chrono::steady_clock::time_point start)
@@ -269,8 +277,9 @@ TEST(JudgeTest, WhatACheckerLeavesBehindIsEnded)
 }
 
 // The checker runs alone, as a judging system runs it: no standard input,
-// a process group of its own, SIGPIPE at its default (judge ignores it), and
-// no descriptor of judge's, neither the page nor another run's output.
+// a process group of its own, SIGPIPE and SIGXFSZ at their defaults (judge
+// ignores them), and no descriptor of judge's, neither the page nor another
+// run's output.
 TEST(JudgeTest, TheCheckerRunsAlone)
 {
     const std::string look =
@@ -292,7 +301,7 @@ TEST(JudgeTest, TheCheckerRunsAlone)
         int pid = 0, group = 0;
         ASSERT_EQ(sscanf(env.c_str(), "/dev/null\nSigIgn:\t%16s\n%d (checker) %*c %*d %d", ignored, &pid, &group), 3)
             << env;
-        EXPECT_EQ(strtoull(ignored, nullptr, 16) & (1u << (SIGPIPE - 1)), 0u) << env;
+        EXPECT_EQ(strtoull(ignored, nullptr, 16) & ((1u << (SIGPIPE - 1)) | (1u << (SIGXFSZ - 1))), 0u) << env;
         EXPECT_EQ(group, pid) << env;
     }
 }
