@@ -385,6 +385,9 @@ TEST(IcpcValidatorTest, TheInputValidatorFlagAnswers42Or43)
 // which needs /proc: a judge's sandbox may have none.
 TEST(IcpcValidatorTest, TheInputValidatorNeedsNoProc)
 {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "a sanitized validate's leak check needs /proc at its exit, and its options come from there";
+#endif
     const std::string test = readFileIfAny(examples + "/ok/input.txt").value_or("");
     for (const StandardInput& input :
          {StandardInput::fromFile(examples + "/ok/input.txt"), StandardInput::onPipe(test)}) {
