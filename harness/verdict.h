@@ -15,6 +15,16 @@ enum class Verdict : int8_t {
     Partial = 6,
 };
 
+// The exit code of a verdict reported on the console: its 8-bit pattern, so
+// that -1 gives 255. A failure always ends with this code, and every other
+// verdict with exitAfterResultFile once the result file is written.
+constexpr uint8_t exitCodeOf(Verdict verdict)
+{
+    return static_cast<uint8_t>(verdict);
+}
+
+inline constexpr uint8_t exitAfterResultFile = 0;
+
 // The verdicts' texts, as the console and the result file show them.
 inline constexpr ShortText okText = "ok"_cp;
 inline constexpr ShortText wrongAnswerText = "WA Неверный ответ"_cp;

@@ -15,7 +15,7 @@ void runtimeStop(RuntimeStop stop, const char* location)
         while (*text && count < sizeof line)
             line[count++] = *text++;
     };
-    const unsigned code = static_cast<uint8_t>(stop);
+    const unsigned code = exitCodeOf(stop);
     const char number[] = {static_cast<char>('0' + code / 100), static_cast<char>('0' + code / 10 % 10),
                            static_cast<char>('0' + code % 10), '\0'};
     put(runtimeStopHead);
@@ -26,5 +26,5 @@ void runtimeStop(RuntimeStop stop, const char* location)
     if (reportRuntimeStop != nullptr)
         exitProcess(reportRuntimeStop(stop, line, count));
     writeAll(STDOUT_FILENO, line, count);
-    exitProcess(static_cast<uint8_t>(stop));
+    exitProcess(exitCodeOf(stop));
 }

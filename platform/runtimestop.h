@@ -15,6 +15,12 @@ enum class RuntimeStop : uint8_t {
 // the location, ".\r\n".
 inline constexpr char runtimeStopHead[] = "Runtime error ", runtimeStopAt[] = " at ";
 
+// A stop's number is its exit code.
+constexpr uint8_t exitCodeOf(RuntimeStop stop)
+{
+    return static_cast<uint8_t>(stop);
+}
+
 [[noreturn]] void runtimeStop(RuntimeStop stop, const char* location);
 
 // Set by a program that reports in its own form: it gets the stop's line
