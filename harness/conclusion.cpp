@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
+#include "textutil/display.h"
 #include "textutil/textutil.h"
 
 ShortText resultFileName;
@@ -43,6 +44,14 @@ struct ResultFile {
     }
 };
 
+// A file named on the command line, which the result file must not
+// overwrite: by the descriptor its stream has open, or else by its name,
+// when the file is missing or the conclusion came before its open.
+KeptFile keptFileOf(const CheckStream& stream, int argument)
+{
+    return stream.isOpen ? KeptFile{stream.textFile.fd, nullptr} : KeptFile{-1, argumentText(argument)};
+}
+
 // Three lines, each a key, a value and CR LF; returns the error of creating,
 // writing or closing the file.
 int writeResultFile(Verdict verdict, const ShortText& verdictText, const ShortText& comment)
@@ -51,14 +60,8 @@ int writeResultFile(Verdict verdict, const ShortText& verdictText, const ShortTe
     file.writeLine(numberKey, decimalText(static_cast<int8_t>(verdict), 0));
     file.writeLine(descriptionKey, verdictText);
     file.writeLine(commentKey, comment);
-    // The result file must never overwrite a file the check is reading.
-    const CheckStream* const streams[] = {&inputStream, &outputStream, &answerStream};
-    int reading[3];
-    size_t readingCount = 0;
-    for (const CheckStream* stream : streams)
-        if (stream->isOpen)
-            reading[readingCount++] = stream->textFile.fd;
-    return writeNewFile(resultFileArgument, file.bytes, file.count, reading, readingCount);
+    const KeptFile kept[] = {keptFileOf(inputStream, 1), keptFileOf(outputStream, 2), keptFileOf(answerStream, 3)};
+    return writeNewFile(resultFileArgument, file.bytes, file.count, kept, 3);
 }
 
 void closeStreams()
@@ -73,19 +76,15 @@ struct Conclusion {
     Verdict verdict;   // the caller's, until extra output or a failure changes it
     ShortText comment; // a copy: the caller's text is never changed
     ShortText verdictText;
+    uint8_t colour; // of the verdict's text on the console
 };
 
-bool toConsole()
-{
-    return resultFileName.empty() && reportSettledCheck == nullptr;
-}
-
-// Records the verdict's text; on the console it is shown at once.
+// Records the verdict's text and its colour; the console report is written
+// whole at the end.
 void showVerdict(Conclusion& c, uint8_t colour, const ShortText& text)
 {
     c.verdictText = text;
-    if (toConsole())
-        consoleWrite(colour, text.bytes, text.length);
+    c.colour = colour;
 }
 
 // A failure is for the console alone, never the result file.
@@ -95,8 +94,6 @@ void showVerdict(Conclusion& c, uint8_t colour, const ShortText& text)
     c.verdict = Verdict::Failure;
     c.comment = message;
     showVerdict(c, LightRed, failureText);
-    if (toConsole())
-        soundTone(100, 30);
 }
 
 // An ok verdict stands only when nothing but blanks follows the last value
@@ -140,28 +137,65 @@ void settleVerdict(Conclusion& c)
     }
 }
 
-[[gnu::noinline]] void writeReport(Conclusion& c)
+// Whether the report is in the result file. When the file cannot be made,
+// the check fails, and that is reported on the console instead.
+[[gnu::noinline]] bool writtenToResultFile(Conclusion& c)
 {
-    if (writeResultFile(c.verdict, c.verdictText, c.comment) != 0)
-        failCheck(c, "Невозможно создать файл с результатом проверки "_cp + resultFileName);
+    if (writeResultFile(c.verdict, c.verdictText, c.comment) == 0)
+        return true;
+    failCheck(c, "Невозможно создать файл с результатом проверки "_cp + resultFileName);
+    return false;
 }
 
-[[gnu::noinline]] void showComment(Conclusion& c)
+// A text as a person reads it on the terminal.
+struct ShownText {
+    char bytes[ShortText::capacity * maxShownBytes];
+    size_t count = 0;
+};
+
+ShownText shownOnTerminal(const ShortText& text)
+{
+    ShownText shown;
+    const ShownPlace place = {consoleTakesUtf8(), true};
+    for (int i = 0; i < text.length; i++)
+        shown.count += putShown(shown.bytes + shown.count, static_cast<uint8_t>(text.bytes[i]), place);
+    return shown;
+}
+
+// The bell rings between a failure's verdict and its comment.
+[[gnu::cold, gnu::noinline]] void showOnTerminal(const Conclusion& c, const ShortText& commentLine)
+{
+    const ShownText verdict = shownOnTerminal(c.verdictText), comment = shownOnTerminal(commentLine);
+    ConsolePiece pieces[3] = {{verdict.bytes, verdict.count, c.colour}};
+    size_t count = 1;
+    if (c.verdict == Verdict::Failure)
+        pieces[count++] = {"\a", 1, noColour};
+    pieces[count++] = {comment.bytes, comment.count, LightGrey};
+    consoleWrite(pieces, count);
+}
+
+// The verdict's text in its colour, then the comment line in light grey,
+// in one write: a write that fails loses all of the report or none.
+[[gnu::noinline]] void showOnConsole(const Conclusion& c)
 {
     ShortText line = " "_cp;
     appendBytes(line, c.comment.bytes, c.comment.length);
     appendBytes(line, " \r\n", 3);
-    showVerdict(c, LightGrey, line);
+    if (consoleIsTerminal())
+        return showOnTerminal(c, line);
+    const ConsolePiece pieces[] = {{c.verdictText.bytes, c.verdictText.length, c.colour},
+                                   {line.bytes, line.length, LightGrey}};
+    consoleWrite(pieces, 2);
 }
 
 // A failure leaves the streams open; otherwise the exit code is the
-// verdict's 8-bit pattern on the console and 0 after a result file.
-[[noreturn]] void endProcess(const Conclusion& c)
+// verdict's on the console and exitAfterResultFile after a result file.
+[[noreturn]] void endProcess(const Conclusion& c, bool inResultFile)
 {
     if (c.verdict == Verdict::Failure)
-        exitProcess(static_cast<uint8_t>(Verdict::Failure));
+        exitProcess(exitCodeOf(Verdict::Failure));
     closeStreams();
-    exitProcess(toConsole() ? static_cast<uint8_t>(c.verdict) : 0);
+    exitProcess(inResultFile ? exitAfterResultFile : exitCodeOf(c.verdict));
 }
 
 [[gnu::noinline]] [[noreturn]] void handOver(const Conclusion& c)
@@ -175,13 +209,12 @@ void settleVerdict(Conclusion& c)
 
 void concludeCheck(Verdict verdict, ShortText comment)
 {
-    Conclusion c{verdict, comment, {}};
+    Conclusion c{verdict, comment, {}, 0};
     settleVerdict(c);
     if (reportSettledCheck != nullptr)
         handOver(c);
-    if (!toConsole())
-        writeReport(c);
-    if (toConsole())
-        showComment(c);
-    endProcess(c);
+    const bool inResultFile = !resultFileName.empty() && writtenToResultFile(c);
+    if (!inResultFile)
+        showOnConsole(c);
+    endProcess(c, inResultFile);
 }

@@ -2,11 +2,10 @@
 
 #include <stdlib.h>
 #include <string.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include "platform/files.h"
-#include "textutil/cp866.h"
-#include "textutil/display.h"
 
 namespace {
 
@@ -36,56 +35,17 @@ bool localeIsUtf8()
     return false;
 }
 
-struct Buffer {
-    char bytes[1024];
-    size_t count = 0;
-
-    void put(char c) { bytes[count++] = c; }
-    void put(const char* text)
-    {
-        while (*text)
-            put(*text++);
-    }
-};
-
 constexpr char colourReset[] = "\x1b[39m";
 constexpr size_t colourCodeBytes = 5; // ESC [ 9 2 m
 
-void putColour(Buffer& out, uint8_t colour)
+struct ColourCode {
+    char bytes[colourCodeBytes];
+};
+
+ColourCode colourCodeOf(uint8_t colour)
 {
     unsigned code = ansiOfPalette[colour & 7] + (colour & 8 ? 90u : 30u);
-    out.put("\x1b[");
-    out.put(static_cast<char>('0' + code / 10));
-    out.put(static_cast<char>('0' + code % 10));
-    out.put('m');
-}
-
-// One byte as the terminal should see it: text, never a control.
-void putShown(Buffer& out, uint8_t byte)
-{
-    if (byte == '\r' || byte == '\n' || (byte >= 0x20 && byte < 0x7F))
-        out.put(static_cast<char>(byte));
-    else if (byte >= 0x80 && console.utf8)
-        out.count += putUtf8(out.bytes + out.count, cp866::codePointOf(byte));
-    else // outside UTF-8 a byte 0x80 to 0x9F may be an 8-bit control (CSI, OSC)
-        out.count += putEscaped(out.bytes + out.count, byte);
-}
-
-void writeToTerminal(uint8_t colour, const char* bytes, size_t count)
-{
-    constexpr size_t chunk = 240;
-    static_assert(colourCodeBytes + chunk * maxShownBytes + sizeof colourReset - 1 <= sizeof(Buffer::bytes),
-                  "a chunk fits the buffer whatever its bytes");
-    for (size_t done = 0; done < count; done += chunk) {
-        Buffer out;
-        if (console.colour)
-            putColour(out, colour);
-        for (size_t i = done; i < count && i < done + chunk; i++)
-            putShown(out, static_cast<uint8_t>(bytes[i]));
-        if (console.colour)
-            out.put(colourReset);
-        writeAll(STDOUT_FILENO, out.bytes, out.count);
-    }
+    return {{'\x1b', '[', static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10), 'm'}};
 }
 
 } // namespace
@@ -100,16 +60,32 @@ void consoleStart()
     console.utf8 = localeIsUtf8();
 }
 
-void consoleWrite(uint8_t colour, const char* bytes, size_t count)
+bool consoleIsTerminal()
 {
-    if (console.terminal)
-        writeToTerminal(colour, bytes, count);
-    else
-        writeAll(STDOUT_FILENO, bytes, count);
+    return console.terminal;
 }
 
-void soundTone(int, int)
+bool consoleTakesUtf8()
 {
-    if (console.terminal)
-        writeAll(STDOUT_FILENO, "\a", 1);
+    return console.utf8;
+}
+
+// Each piece is a colour code, its bytes and the reset, or its bytes alone.
+void consoleWrite(const ConsolePiece* pieces, size_t count)
+{
+    count = count < mostConsolePieces ? count : mostConsolePieces;
+    ColourCode codes[mostConsolePieces];
+    iovec parts[3 * mostConsolePieces];
+    size_t partCount = 0;
+    for (size_t i = 0; i < count; i++) {
+        const bool coloured = console.colour && pieces[i].colour != noColour;
+        if (coloured) {
+            codes[i] = colourCodeOf(pieces[i].colour);
+            parts[partCount++] = {codes[i].bytes, colourCodeBytes};
+        }
+        parts[partCount++] = {const_cast<char*>(pieces[i].bytes), pieces[i].count};
+        if (coloured)
+            parts[partCount++] = {const_cast<char*>(colourReset), sizeof colourReset - 1};
+    }
+    writeAll(STDOUT_FILENO, parts, partCount);
 }

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/stat.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 namespace {
@@ -24,31 +25,88 @@ void closeQuietly(int fd)
     ::close(fd); // even on EINTR the descriptor is gone; retrying is wrong
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
+// "The same file" is one file of the system, by device and inode, whatever
+// names reach it: a hard link, or a symbolic link, which stat and open both
+// follow. A result file that this open makes new is none of the kept files,
+// even when its name is that of one that is missing. An existing one is
+// compared with each: a name that reaches no file (no such file or folder,
+// a loop of links or a chain too long to follow, a name longer than the
+// system takes) is no file it could be; any other failure to find a kept
+// file's identity (an fstat that fails, a folder that may not be searched)
+// leaves open whether it is the result, and refuses the result.
+bool namesNoFile(int error)
 {
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+    return error == ENOENT || error == ENOTDIR || error == ELOOP || error == ENAMETOOLONG;
 }
 
-// Empties the regular file open on fd, unless it is the same file as one
-// open on a descriptor in keep: that one is refused with EEXIST. A pipe or a
-// device has nothing to empty.
-int emptyUnlessKept(int fd, const int* keep, size_t keepCount)
+// 0 when the kept file is another file than target or none at all, EEXIST
+// when it is target, else the error that hides which.
+int compareKept(const KeptFile& file, const struct stat& target)
 {
-    struct stat target, other;
-    if (fstat(fd, &target) != 0)
+    struct stat info;
+    int result =
+        file.fd >= 0 ? retried([&] { return fstat(file.fd, &info); }) : retried([&] { return stat(file.path, &info); });
+    if (result != 0)
+        return file.fd < 0 && namesNoFile(errno) ? 0 : errno;
+    return info.st_dev == target.st_dev && info.st_ino == target.st_ino ? EEXIST : 0;
+}
+
+// Empties the existing file open on fd, unless it is one of the kept files
+// or cannot be told from them. A pipe or a device has nothing to empty.
+int emptyUnlessKept(int fd, const KeptFile* keep, size_t keepCount)
+{
+    struct stat target;
+    if (retried([&] { return fstat(fd, &target); }) != 0)
         return errno;
     for (size_t i = 0; i < keepCount; i++)
-        if (fstat(keep[i], &other) == 0 && sameFile(target, other))
-            return EEXIST;
-    if (S_ISREG(target.st_mode) && ftruncate(fd, 0) != 0)
+        if (int error = compareKept(keep[i], target); error != 0)
+            return error;
+    if (S_ISREG(target.st_mode) && retried([&] { return ftruncate(fd, 0); }) != 0)
         return errno;
     return 0;
+}
+
+int openForWriting(const char* path, int flags)
+{
+    return retried([&] { return ::openat(AT_FDCWD, path, O_WRONLY | O_CLOEXEC | flags, 0666); });
+}
+
+// The result file, made new when it is not there (isNew), else opened
+// without truncation, so that a refused file is left whole. A symbolic link
+// to a file not there yet makes that file: O_EXCL never follows a link. Every
+// open is openat, one system call with any C library (musl adds an fcntl to
+// open for O_CLOEXEC).
+int openResultFile(const char* path, bool& isNew)
+{
+    int fd = openForWriting(path, O_CREAT | O_EXCL);
+    isNew = fd >= 0;
+    if (fd < 0 && errno == EEXIST)
+        fd = openForWriting(path, 0);
+    if (fd < 0 && errno == ENOENT) {
+        fd = openForWriting(path, O_CREAT);
+        isNew = fd >= 0;
+    }
+    return fd;
 }
 
 void waitUntilWritable(int fd)
 {
     struct pollfd ready = {fd, POLLOUT, 0};
     retried([&] { return poll(&ready, 1, -1); });
+}
+
+// Drops the written bytes from the front of parts.
+void useUp(iovec*& parts, size_t& count, size_t written)
+{
+    while (count > 0 && written >= parts->iov_len) {
+        written -= parts->iov_len;
+        parts++;
+        count--;
+    }
+    if (count > 0) {
+        parts->iov_base = static_cast<char*>(parts->iov_base) + written;
+        parts->iov_len -= written;
+    }
 }
 
 } // namespace
@@ -144,31 +202,44 @@ bool isAbsentFileError(int error)
     }
 }
 
+// A write that took nothing (written 0) is an I/O error, not a retry: it
+// would be repeated for ever.
 int writeAll(int fd, const char* bytes, size_t count)
 {
-    while (count > 0) {
-        ssize_t written = retried([&] { return ::write(fd, bytes, count); });
+    iovec whole = {const_cast<char*>(bytes), count};
+    return writeAll(fd, &whole, 1);
+}
+
+int writeAll(int fd, iovec* parts, size_t count)
+{
+    for (;;) {
+        while (count > 0 && parts->iov_len == 0) {
+            parts++;
+            count--;
+        }
+        if (count == 0)
+            return 0;
+        ssize_t written = retried([&] {
+            return count == 1 ? ::write(fd, parts->iov_base, parts->iov_len)
+                              : ::writev(fd, parts, static_cast<int>(count));
+        });
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             waitUntilWritable(fd);
             continue;
         }
         if (written <= 0)
             return written < 0 ? errno : EIO;
-        bytes += written;
-        count -= static_cast<size_t>(written);
+        useUp(parts, count, static_cast<size_t>(written));
     }
-    return 0;
 }
 
-// Opened without truncation, so that a refused file is left whole. Both
-// opens are openat, one system call with any C library (musl adds an fcntl
-// to open for O_CLOEXEC).
-int writeNewFile(const char* path, const char* bytes, size_t count, const int* keep, size_t keepCount)
+int writeNewFile(const char* path, const char* bytes, size_t count, const KeptFile* keep, size_t keepCount)
 {
-    int fd = retried([&] { return ::openat(AT_FDCWD, path, O_WRONLY | O_CREAT | O_CLOEXEC, 0666); });
+    bool isNew;
+    int fd = openResultFile(path, isNew);
     if (fd < 0)
         return errno;
-    int error = emptyUnlessKept(fd, keep, keepCount);
+    int error = isNew ? 0 : emptyUnlessKept(fd, keep, keepCount);
     if (error == 0)
         error = writeAll(fd, bytes, count);
     if (::close(fd) != 0 && error == 0 && errno != EINTR)

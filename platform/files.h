@@ -73,12 +73,25 @@ private:
 // left, an I/O error) that says nothing about the file.
 bool isAbsentFileError(int error);
 
+// A file the result file must not be: the one open on fd, or, when fd is
+// negative, the one path names.
+struct KeptFile {
+    int fd;
+    const char* path;
+};
+
 // Creates or empties the file and writes the bytes. Returns the first error
-// of the create, the writes or the close; a created file stays on disk. A
-// file that is already open on one of the descriptors in keep (the same
-// file, links included) is refused with EEXIST and left as it was.
-int writeNewFile(const char* path, const char* bytes, size_t count, const int* keep, size_t keepCount);
+// of the create, the writes or the close; a created file stays on disk. An
+// existing file is compared with the kept files before anything is written:
+// the same file as one of them is refused with EEXIST and left as it was,
+// and so, with the error, is one that cannot be told from them.
+int writeNewFile(const char* path, const char* bytes, size_t count, const KeptFile* keep, size_t keepCount);
 
 // Writes all bytes to an open descriptor, waiting while a non-blocking one
 // is full; returns 0 or the error.
 int writeAll(int fd, const char* bytes, size_t count);
+
+// The same for the bytes of parts, in one system call where the descriptor
+// takes them all at once; the parts are used up.
+struct iovec;
+int writeAll(int fd, iovec* parts, size_t count);

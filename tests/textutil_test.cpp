@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <string>
 
+#include "textutil/display.h"
+
 namespace {
 
 ShortText text(const std::string& bytes)
@@ -124,6 +126,65 @@ TEST(SplitAtTest, OneVariableAsTextAndRest)
     EXPECT_TRUE(splitAt(line, ' ', head, line));
     EXPECT_EQ(str(head), "12");
     EXPECT_EQ(str(line), "L D");
+}
+
+// How each byte reaches a person: on a terminal in a UTF-8 locale, on one in
+// any other, and on one line in UTF-8 (a row of the judge, a page).
+TEST(ShownTest, EachByteAsAPersonSeesIt)
+{
+    constexpr ShownPlace terminal{true, true}, asciiTerminal{false, true}, oneLine{true, false};
+    struct Row {
+        uint8_t byte;
+        std::string onTerminal, onAsciiTerminal, onOneLine;
+    };
+    const Row rows[] = {
+        {'a', "a", "a", "a"},
+        {' ', " ", " ", " "},
+        {'~', "~", "~", "~"},
+        {0x1F, "\\x1F", "\\x1F", "\\x1F"},
+        {0x7F, "\\x7F", "\\x7F", "\\x7F"},
+        {0x1B, "\\x1B", "\\x1B", "\\x1B"},
+        {'\t', "\\x09", "\\x09", "\\x09"},
+        {'\r', "\r", "\r", "\\x0D"},
+        {'\n', "\n", "\n", "\\x0A"},
+        {0x00, "\\x00", "\\x00", "\\x00"},
+        {0x80, "А", "\\x80", "А"},
+        {0x9B, "Ы", "\\x9B", "Ы"}, // CSI to a terminal of 8-bit controls
+        {0xAF, "п", "\\xAF", "п"},
+        {0xB0, "\\xB0", "\\xB0", "\\xB0"}, // the first of the pseudo-graphics
+        {0xD0, "\\xD0", "\\xD0", "\\xD0"}, // the lead byte of UTF-8's Cyrillic
+        {0xDF, "\\xDF", "\\xDF", "\\xDF"},
+        {0xE0, "р", "\\xE0", "р"},
+        {0xEF, "я", "\\xEF", "я"},
+        {0xF0, "Ё", "\\xF0", "Ё"},
+        {0xF1, "ё", "\\xF1", "ё"},
+        {0xF2, "\\xF2", "\\xF2", "\\xF2"}, // Є
+        {0xFF, "\\xFF", "\\xFF", "\\xFF"}, // the no-break space
+    };
+    for (const Row& row : rows) {
+        const std::pair<ShownPlace, std::string> places[] = {
+            {terminal, row.onTerminal}, {asciiTerminal, row.onAsciiTerminal}, {oneLine, row.onOneLine}};
+        for (const auto& [place, expected] : places) {
+            char out[maxShownBytes];
+            EXPECT_EQ(std::string(out, putShown(out, row.byte, place)), expected) << int{row.byte};
+        }
+    }
+}
+
+// Beside the table's edges: 95 printable ASCII bytes and the 66 Russian
+// letters are shown as themselves, and every other byte as its own code.
+TEST(ShownTest, EveryOtherByteIsItsCode)
+{
+    int letters = 0;
+    for (int b = 0; b < 256; b++) {
+        char out[maxShownBytes], code[maxShownBytes];
+        std::string shown(out, putShown(out, static_cast<uint8_t>(b), ShownPlace{true, false}));
+        if (shown == std::string(code, putEscaped(code, static_cast<uint8_t>(b))))
+            continue;
+        letters++;
+        EXPECT_EQ(shown.find('\\'), b == '\\' ? 0 : std::string::npos) << b;
+    }
+    EXPECT_EQ(letters, 95 + 66);
 }
 
 } // namespace

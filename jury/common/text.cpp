@@ -1,6 +1,5 @@
 #include "jury/common/text.h"
 
-#include "textutil/cp866.h"
 #include "textutil/display.h"
 
 std::string bytesOf(const ShortText& text)
@@ -12,15 +11,8 @@ std::string readable(const std::string& bytes)
 {
     std::string shown;
     char piece[maxShownBytes];
-    for (char byte : bytes) {
-        auto c = static_cast<unsigned char>(byte);
-        uint16_t point = cp866::codePointOf(c);
-        bool russian = (point >= 0x410 && point <= 0x44F) || point == 0x401 || point == 0x451;
-        if ((c >= 0x20 && c < 0x7F) || russian)
-            shown.append(piece, putUtf8(piece, point));
-        else
-            shown.append(piece, putEscaped(piece, c));
-    }
+    for (char byte : bytes)
+        shown.append(piece, putShown(piece, static_cast<uint8_t>(byte), ShownPlace{true, false}));
     return shown;
 }
 

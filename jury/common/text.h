@@ -9,8 +9,8 @@
 // The bytes of a checker text, such as a code page 866 literal.
 std::string bytesOf(const ShortText& text);
 
-// A byte run as a person should read it: code page 866 letters in UTF-8,
-// other bytes outside printable ASCII as \xHH.
+// A byte run as a person should read it on one line, in UTF-8: shown as
+// putShown shows it (textutil/display.h), line ends escaped.
 std::string readable(const std::string& bytes);
 
 // Text for XML and HTML: & < > and " as entities.

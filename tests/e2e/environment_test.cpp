@@ -1,16 +1,19 @@
 // The checker as a judge host runs it, with the machine misbehaving: every
 // file operation made to fail in turn (by strace's fault injection on the
 // real binary), closed pipes, file-size limits, FIFOs and a result file that
-// names a file being read. Each run ends in the right verdict or in a clear
-// failure of the check, never in a signal or a verdict against the
+// names a file given to the check. Each run ends in the right verdict or in a
+// clear failure of the check, never in a signal or a verdict against the
 // contestant for the machine's fault.
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
+#include <sstream>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
+#include "harness/verdict.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
@@ -18,6 +21,11 @@ namespace {
 
 const std::string checker = CHECKER_BINARY;
 const std::string strace = STRACE_BINARY;
+
+bool haveStrace()
+{
+    return access(strace.c_str(), X_OK) == 0;
+}
 
 // One performer who sings: a plan with one microphone is right.
 struct Fixture {
@@ -31,22 +39,13 @@ struct Fixture {
 };
 
 const std::string ok = okReport();
-const std::string notOptimal = wrongAnswerReport("Не оптимально - 1 м/ф вместо 0"_cp);
+const ShortText notOptimal = "Не оптимально - 1 м/ф вместо 0"_cp;
+const ShortText cannotCreate = "Невозможно создать файл с результатом проверки "_cp;
+const ShortText cannotOpen = "Ошибка открытия файла "_cp;
+const ShortText cannotRead = "Ошибка чтения файла"_cp;
 
-// Which file the injected fault hits.
-enum class Target { Input, Output, LongOutput, Answer, Result, Console };
-
-struct FaultRow {
-    const char* what;
-    Target target;
-    const char* call; // strace's name of the system call, or class of calls
-    const char* error;
-    int when;          // the fault hits the when-th such call on the target; 0: every one
-    bool toResultFile; // the fourth argument is given
-    bool wrongAnswer;  // the jury's total is too small, so the verdict is 1
-    int exitCode;
-    std::string (*expected)(const Fixture&); // standard output
-};
+// Which file the injected fault hits, or which file a message names.
+enum class Target { None, Input, Output, LongOutput, Answer, Result, Console };
 
 std::string pathOf(const Fixture& f, Target target)
 {
@@ -56,73 +55,118 @@ std::string pathOf(const Fixture& f, Target target)
     case Target::LongOutput: return f.longOutput;
     case Target::Answer: return f.answer;
     case Target::Result: return f.result;
+    case Target::None:
     case Target::Console: break;
     }
     return "";
 }
 
-const FaultRow faultRows[] = {
-    {"too many open files at the input", Target::Input, "openat", "EMFILE", 1, false, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.input); }},
-    {"the system's file table full at the output", Target::Output, "openat", "ENFILE", 1, false, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.output); }},
-    {"no memory to open the answer", Target::Answer, "openat", "ENOMEM", 1, false, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.answer); }},
-    {"no permission for the output: not there", Target::Output, "openat", "EACCES", 1, false, false, 2,
-     [](const Fixture& f) { return presentationErrorReport(bytes("Отсутствует файл "_cp) + f.output); }},
-    {"no permission for the answer: read as empty", Target::Answer, "openat", "EACCES", 1, false, false, 5,
-     [](const Fixture& f) { return failureReport("Неожиданный конец файла, ожидалось целое число"_cp, f.answer); }},
-    {"the open's fstat of the output", Target::Output, "%fstat", "EIO", 1, false, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.output); }},
-    {"the open's fstat of the input", Target::Input, "%fstat", "EIO", 1, false, false, 5,
-     [](const Fixture& f) { return failureReport(bytes("Ошибка открытия файла "_cp) + f.input); }},
-    {"the first block of the output", Target::Output, "read", "EIO", 1, false, false, 5,
-     [](const Fixture&) { return failureReport("Ошибка чтения файла"_cp); }},
-    {"the first block of the input", Target::Input, "read", "EIO", 1, false, false, 5,
-     [](const Fixture& f) { return failureReport("Ошибка чтения файла"_cp, f.input); }},
-    {"the first block of the answer", Target::Answer, "read", "EIO", 1, false, false, 5,
-     [](const Fixture& f) { return failureReport("Ошибка чтения файла"_cp, f.answer); }},
-    {"the output's end after a complete plan", Target::Output, "read", "EIO", 2, false, false, 5,
-     [](const Fixture&) { return failureReport("Ошибка чтения файла"_cp); }},
-    {"a later block of the output", Target::LongOutput, "read", "EIO", 2, false, false, 5,
-     [](const Fixture&) { return failureReport("Ошибка чтения файла"_cp); }},
-    {"creating the result file", Target::Result, "openat", "ENOSPC", 1, true, false, 5,
-     [](const Fixture& f) {
-         return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result);
-     }},
-    {"a full disk under the result file", Target::Result, "write", "ENOSPC", 1, true, false, 5,
-     [](const Fixture& f) {
-         return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result);
-     }},
-    {"the result file over its size limit", Target::Result, "write", "EFBIG", 1, true, false, 5,
-     [](const Fixture& f) {
-         return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result);
-     }},
-    {"closing the result file", Target::Result, "close", "EIO", 1, true, false, 5,
-     [](const Fixture& f) {
-         return failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result);
-     }},
-    {"a full non-blocking console, once", Target::Console, "write", "EAGAIN", 1, false, true, 1,
-     [](const Fixture&) { return notOptimal; }},
-    {"a full non-blocking console, every other time", Target::Console, "write", "EAGAIN", -2, false, true, 1,
-     [](const Fixture&) { return notOptimal; }},
-    {"a closed console pipe", Target::Console, "write", "EPIPE", 0, false, true, 1,
-     [](const Fixture&) { return std::string(); }},
-    {"a console that cannot be written", Target::Console, "write", "EIO", 0, false, true, 1,
-     [](const Fixture&) { return std::string(); }},
+struct FaultRow {
+    const char* what;
+    const char* call; // strace's name of the system call, a list of them or a class
+    const char* error;
+    int when;      // the fault hits the when-th such call on the target; 0: every one; -1: every other
+    Target target; // on the console the jury's total is too small, so the verdict is 1
+    bool toResultFile;
+    int exitCode;
+    ShortText verdictText; // of the report on standard output; empty: nothing arrives
+    ShortText message;
+    Target named; // the file the message names: after it, or in parentheses after it
+    bool inParentheses;
 };
+
+// The console's rows name both ways of writing, so that a report written in
+// two calls would show its second part.
+const FaultRow faultRows[] = {
+    {"too many open files at the input", "openat", "EMFILE", 1, Target::Input, false, 5, failureText, cannotOpen,
+     Target::Input, false},
+    {"the system's file table full at the output", "openat", "ENFILE", 1, Target::Output, false, 5, failureText,
+     cannotOpen, Target::Output, false},
+    {"no memory to open the answer", "openat", "ENOMEM", 1, Target::Answer, false, 5, failureText, cannotOpen,
+     Target::Answer, false},
+    {"no permission for the output: not there", "openat", "EACCES", 1, Target::Output, false, 2, presentationErrorText,
+     "Отсутствует файл "_cp, Target::Output, false},
+    {"no permission for the answer: read as empty", "openat", "EACCES", 1, Target::Answer, false, 5, failureText,
+     "Неожиданный конец файла, ожидалось целое число"_cp, Target::Answer, true},
+    {"the open's fstat of the output", "%fstat", "EIO", 1, Target::Output, false, 5, failureText, cannotOpen,
+     Target::Output, false},
+    {"the open's fstat of the input", "%fstat", "EIO", 1, Target::Input, false, 5, failureText, cannotOpen,
+     Target::Input, false},
+    {"the first block of the output", "read", "EIO", 1, Target::Output, false, 5, failureText, cannotRead, Target::None,
+     false},
+    {"the first block of the input", "read", "EIO", 1, Target::Input, false, 5, failureText, cannotRead, Target::Input,
+     true},
+    {"the first block of the answer", "read", "EIO", 1, Target::Answer, false, 5, failureText, cannotRead,
+     Target::Answer, true},
+    {"the output's end after a complete plan", "read", "EIO", 2, Target::Output, false, 5, failureText, cannotRead,
+     Target::None, false},
+    {"a later block of the output", "read", "EIO", 2, Target::LongOutput, false, 5, failureText, cannotRead,
+     Target::None, false},
+    {"creating the result file", "openat", "ENOSPC", 1, Target::Result, true, 5, failureText, cannotCreate,
+     Target::Result, false},
+    {"a full disk under the result file", "write", "ENOSPC", 1, Target::Result, true, 5, failureText, cannotCreate,
+     Target::Result, false},
+    {"the result file over its size limit", "write", "EFBIG", 1, Target::Result, true, 5, failureText, cannotCreate,
+     Target::Result, false},
+    {"closing the result file", "close", "EIO", 1, Target::Result, true, 5, failureText, cannotCreate, Target::Result,
+     false},
+    {"a full non-blocking console, once", "write,writev", "EAGAIN", 1, Target::Console, false, 1, wrongAnswerText,
+     notOptimal, Target::None, false},
+    {"a full non-blocking console, every other time", "write,writev", "EAGAIN", -1, Target::Console, false, 1,
+     wrongAnswerText, notOptimal, Target::None, false},
+    {"the console's first write: the whole report is lost",
+     "write,writev",
+     "EIO",
+     1,
+     Target::Console,
+     false,
+     1,
+     {},
+     {},
+     Target::None,
+     false},
+    {"a closed console pipe", "write,writev", "EPIPE", 0, Target::Console, false, 1, {}, {}, Target::None, false},
+    {"a console that cannot be written",
+     "write,writev",
+     "EIO",
+     0,
+     Target::Console,
+     false,
+     1,
+     {},
+     {},
+     Target::None,
+     false},
+};
+
+std::string expectedOutput(const Fixture& f, const FaultRow& row)
+{
+    if (row.verdictText.empty())
+        return "";
+    std::string comment = bytes(row.message);
+    if (row.named != Target::None)
+        comment += row.inParentheses ? " (" + pathOf(f, row.named) + ")" : pathOf(f, row.named);
+    return consoleReport(row.verdictText, comment);
+}
+
+// strace's options that make a call fail, before the program and its arguments.
+std::vector<std::string> injection(const char* call, const char* error, int when, const std::string& path)
+{
+    std::string at = when > 0 ? ":when=" + std::to_string(when) : when < 0 ? ":when=1+2" : "";
+    std::vector<std::string> args = {"strace", "-qq",
+                                     "-o",     "/dev/null",
+                                     "-e",     std::string("trace=") + call,
+                                     "-e",     std::string("inject=") + call + ":error=" + error + at};
+    if (!path.empty())
+        args.insert(args.end(), {"-P", path});
+    return args;
+}
 
 std::vector<std::string> straceArguments(const Fixture& f, const FaultRow& row)
 {
-    std::string when = row.when > 0 ? ":when=" + std::to_string(row.when) : row.when < 0 ? ":when=1+2" : "";
-    std::vector<std::string> args = {"strace", "-qq",
-                                     "-o",     "/dev/null",
-                                     "-e",     std::string("trace=") + row.call,
-                                     "-e",     std::string("inject=") + row.call + ":error=" + row.error + when};
-    if (row.target != Target::Console)
-        args.insert(args.end(), {"-P", pathOf(f, row.target)});
+    std::vector<std::string> args = injection(row.call, row.error, row.when, pathOf(f, row.target));
     const std::string& output = row.target == Target::LongOutput ? f.longOutput : f.output;
-    args.insert(args.end(), {checker, f.input, output, row.wrongAnswer ? f.tooFewAnswer : f.answer});
+    args.insert(args.end(), {checker, f.input, output, row.target == Target::Console ? f.tooFewAnswer : f.answer});
     if (row.toResultFile)
         args.push_back(f.result);
     return args;
@@ -130,14 +174,14 @@ std::vector<std::string> straceArguments(const Fixture& f, const FaultRow& row)
 
 TEST(FaultInjectionTest, EveryFileOperationFailingInTurn)
 {
-    if (access(strace.c_str(), X_OK) != 0)
+    if (!haveStrace())
         GTEST_SKIP() << "strace is not installed";
     for (const FaultRow& row : faultRows) {
         SCOPED_TRACE(row.what);
         Fixture f;
         RunResult run = runProgram(strace, straceArguments(f, row));
         EXPECT_EQ(run.exitCode, row.exitCode);
-        EXPECT_EQ(run.out, row.expected(f));
+        EXPECT_EQ(run.out, expectedOutput(f, row));
     }
 }
 
@@ -148,7 +192,77 @@ TEST(FaultInjectionTest, WithoutAFaultTheSameRunsGiveTheVerdict)
     EXPECT_EQ(runProgram(checker, {"checker", f.input, f.longOutput, f.answer}).out, ok);
     RunResult wrong = runProgram(checker, {"checker", f.input, f.output, f.tooFewAnswer});
     EXPECT_EQ(wrong.exitCode, 1);
-    EXPECT_EQ(wrong.out, notOptimal);
+    EXPECT_EQ(wrong.out, wrongAnswerReport(notOptimal));
+    RunResult toFile = runProgram(checker, {"checker", f.input, f.output, f.answer, f.result});
+    EXPECT_EQ(toFile.exitCode, 0);
+    EXPECT_EQ(readFileIfAny(f.result), resultFileReport(0, "ok", ""));
+}
+
+// An existing result file is compared with the three files before it is
+// emptied: with each open one by its descriptor, with a missing one by name.
+// When a comparison cannot be made, the result file is refused and left
+// whole.
+TEST(FaultInjectionTest, AComparisonThatCannotBeMadeRefusesTheResultFile)
+{
+    if (!haveStrace())
+        GTEST_SKIP() << "strace is not installed";
+    struct Row {
+        const char* what;
+        Target target;
+        int when;           // of the target's stat calls
+        bool outputMissing; // the answer is then never opened, and compared by name
+    };
+    const Row rows[] = {
+        {"the input's descriptor", Target::Input, 2, false},
+        {"the output's descriptor", Target::Output, 2, false},
+        {"the answer's descriptor", Target::Answer, 2, false},
+        {"the result's own descriptor", Target::Result, 1, false},
+        {"the answer's name", Target::Answer, 1, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        Fixture f;
+        f.files.write("result", "earlier");
+        std::string output = row.outputMissing ? f.files.path("missing") : f.output;
+        std::vector<std::string> args = injection("%%stat", "EIO", row.when, pathOf(f, row.target));
+        args.insert(args.end(), {checker, f.input, output, f.answer, f.result});
+        RunResult run = runProgram(strace, args);
+        EXPECT_EQ(run.exitCode, 5);
+        EXPECT_EQ(run.out, failureReport(bytes(cannotCreate) + f.result));
+        EXPECT_EQ(readFileIfAny(f.result), "earlier");
+    }
+}
+
+// One system call carries the whole report, on a pipe, in a file and on a
+// terminal, where a failure's report has the most pieces.
+TEST(ConsoleTest, TheReportIsOneWrite)
+{
+    if (!haveStrace())
+        GTEST_SKIP() << "strace is not installed";
+    Fixture f;
+    std::string trace = f.files.path("trace");
+    std::vector<std::string> args = {"strace", "-qq", "-o", trace, "-e", "trace=write,writev", checker};
+    auto writesOnStandardOutput = [&] {
+        std::istringstream lines(readFileIfAny(trace).value_or(""));
+        int count = 0;
+        for (std::string line; std::getline(lines, line);)
+            count += line.rfind("write(1,", 0) == 0 || line.rfind("writev(1,", 0) == 0;
+        return count;
+    };
+    std::vector<std::string> wrongAnswer = args;
+    wrongAnswer.insert(wrongAnswer.end(), {f.input, f.output, f.tooFewAnswer});
+    EXPECT_EQ(runProgram(strace, wrongAnswer).out, wrongAnswerReport(notOptimal));
+    EXPECT_EQ(writesOnStandardOutput(), 1) << "on a pipe";
+
+    std::string console = f.files.path("console");
+    runProgram(strace, wrongAnswer, {}, [&] { standardOutputInto(console); });
+    EXPECT_EQ(readFileIfAny(console), wrongAnswerReport(notOptimal));
+    EXPECT_EQ(writesOnStandardOutput(), 1) << "in a file";
+
+    RunResult failure = runOnTerminal(strace, args, {"TERM=xterm", "LANG=C.UTF-8"});
+    EXPECT_EQ(failure.exitCode, 5);
+    EXPECT_NE(failure.out.find('\a'), std::string::npos);
+    EXPECT_EQ(writesOnStandardOutput(), 1) << "on a terminal";
 }
 
 // Standard output on a pipe whose reader has gone: the write fails, and the
@@ -156,13 +270,6 @@ TEST(FaultInjectionTest, WithoutAFaultTheSameRunsGiveTheVerdict)
 TEST(EnvironmentTest, AClosedStdoutPipeKeepsTheExitCode)
 {
     Fixture f;
-    auto closedPipe = [] {
-        int fds[2];
-        if (pipe(fds) == 0) {
-            close(fds[0]);
-            dup2(fds[1], STDOUT_FILENO);
-        }
-    };
     const std::pair<std::vector<std::string>, int> runs[] = {
         {{"checker", f.input, f.output, f.tooFewAnswer}, 1},
         {{"checker", f.input, f.output, f.answer}, 0},
@@ -170,7 +277,8 @@ TEST(EnvironmentTest, AClosedStdoutPipeKeepsTheExitCode)
         {{"checker", f.files.write("huge", "1 1073741824\r\n"), f.output, f.answer}, 215},
     };
     for (const auto& [args, exitCode] : runs)
-        EXPECT_EQ(runProgram(checker, args, {}, closedPipe).exitCode, exitCode) << args.size() << " arguments";
+        EXPECT_EQ(runProgram(checker, args, {}, standardOutputOnAClosedPipe).exitCode, exitCode)
+            << args.size() << " arguments";
 }
 
 TEST(EnvironmentTest, AFileSizeLimitFailsTheResultFileButNotTheConsole)
@@ -182,11 +290,11 @@ TEST(EnvironmentTest, AFileSizeLimitFailsTheResultFileButNotTheConsole)
     };
     RunResult toFile = runProgram(checker, {"checker", f.input, f.output, f.answer, f.result}, {}, noFileGrowth);
     EXPECT_EQ(toFile.exitCode, 5);
-    EXPECT_EQ(toFile.out, failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + f.result));
+    EXPECT_EQ(toFile.out, failureReport(bytes(cannotCreate) + f.result));
 
     std::string console = f.files.path("console");
     auto consoleInALimitedFile = [&] {
-        dup2(open(console.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+        standardOutputInto(console);
         noFileGrowth();
     };
     RunResult run = runProgram(checker, {"checker", f.input, f.output, f.tooFewAnswer}, {}, consoleInALimitedFile);
@@ -194,18 +302,113 @@ TEST(EnvironmentTest, AFileSizeLimitFailsTheResultFileButNotTheConsole)
     EXPECT_EQ(readFileIfAny(console), "");
 }
 
-TEST(EnvironmentTest, AResultFileNamingAFileBeingReadIsRefusedAndLeftWhole)
+// The result file must never overwrite a file given to the check, whichever
+// of them are open when the run ends: an output that is missing, a directory
+// or unreadable ends the run before the answer is opened, and an unreadable
+// input is read as empty, never open. A name that reaches no file is no file
+// the result could be: a result in the place of the missing output receives
+// the report.
+enum class OutputIs { Missing, ADirectory, Unreadable };
+
+struct SameFileRow {
+    OutputIs output;
+    bool inputUnreadable;
+    const char* result; // a name in the folder of the three files
+    bool written;       // else refused: the failure, and the file left as it was
+};
+
+const SameFileRow sameFileRows[] = {
+    {OutputIs::Missing, false, "in", false},
+    {OutputIs::Missing, false, "ans", false},
+    {OutputIs::Missing, false, "hard-link-to-ans", false},
+    {OutputIs::Missing, false, "symbolic-link-to-in", false},
+    {OutputIs::Missing, false, "out", true},
+    {OutputIs::ADirectory, false, "in", false},
+    {OutputIs::ADirectory, false, "ans", false},
+    {OutputIs::ADirectory, false, "out", false},
+    {OutputIs::ADirectory, false, "symbolic-link-to-out", false},
+    {OutputIs::Unreadable, false, "in", false},
+    {OutputIs::Unreadable, false, "hard-link-to-ans", false},
+    {OutputIs::Unreadable, false, "out", false},
+    {OutputIs::Unreadable, false, "symbolic-link-to-out", false},
+    {OutputIs::Missing, true, "in", false},
+    {OutputIs::Missing, true, "symbolic-link-to-in", false},
+    {OutputIs::Missing, true, "out", true},
+};
+
+// The checker runs as a user without the power to read every file, so that
+// a file without read permission is unreadable to it; the folder and the
+// files may be written by anyone, so that a refusal is the checker's own.
+void asAnOrdinaryUser()
+{
+    if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(65534) != 0 || setuid(65534) != 0))
+        _exit(126);
+}
+
+struct SameFileFolder {
+    Scratch files;
+    std::string in = files.write("in", bytes("1 1\r\n+ 1 Л Д\r\n- 1 П\r\n"_cp));
+    std::string ans = files.write("ans", "1\r\n");
+    std::string out = files.path("out");
+
+    SameFileFolder(OutputIs output, bool inputUnreadable)
+    {
+        chmod(files.path("").c_str(), 0777);
+        if (output == OutputIs::ADirectory)
+            mkdir(out.c_str(), 0777);
+        if (output == OutputIs::Unreadable)
+            files.write("out", "1 0\r\n1\r\n");
+        chmod(in.c_str(), inputUnreadable ? 0222 : 0666);
+        chmod(ans.c_str(), 0666);
+        chmod(out.c_str(), output == OutputIs::Unreadable ? 0222 : 0777);
+        link(ans.c_str(), files.path("hard-link-to-ans").c_str());
+        symlink(in.c_str(), files.path("symbolic-link-to-in").c_str());
+        symlink(out.c_str(), files.path("symbolic-link-to-out").c_str());
+    }
+};
+
+TEST(SameFileTest, AResultFileNamingAFileOfTheCheckIsRefusedWhicheverAreOpen)
+{
+    for (const SameFileRow& row : sameFileRows) {
+        const char* const outputs[] = {"missing", "a directory", "unreadable"};
+        SCOPED_TRACE(std::string(row.result) + " as the result, the output " + outputs[static_cast<int>(row.output)] +
+                     (row.inputUnreadable ? ", the input unreadable" : ""));
+        SameFileFolder folder(row.output, row.inputUnreadable);
+        std::string result = folder.files.path(row.result);
+        std::optional<std::string> before = readFileIfAny(result);
+        RunResult run =
+            runProgram(checker, {"checker", folder.in, folder.out, folder.ans, result}, {}, asAnOrdinaryUser);
+        if (row.written) {
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(readFileIfAny(result),
+                      resultFileReport(2, presentationErrorText, bytes("Отсутствует файл "_cp) + folder.out));
+            continue;
+        }
+        EXPECT_EQ(run.exitCode, 5);
+        EXPECT_EQ(run.out, failureReport(bytes(cannotCreate) + result));
+        EXPECT_EQ(readFileIfAny(result), before);
+        EXPECT_EQ(readFileIfAny(folder.in), bytes("1 1\r\n+ 1 Л Д\r\n- 1 П\r\n"_cp));
+        EXPECT_EQ(readFileIfAny(folder.ans), "1\r\n");
+    }
+}
+
+// The same with every file open: the answer, the input and the output, by
+// name and through links.
+TEST(SameFileTest, AResultFileNamingAnOpenFileIsRefusedAndLeftWhole)
 {
     Fixture f;
-    std::string link = f.files.path("link-to-answer");
-    ASSERT_EQ(::link(f.answer.c_str(), link.c_str()), 0);
-    const std::string targets[] = {f.input, f.output, f.answer, link};
+    std::string hardLink = f.files.path("hard-link-to-answer");
+    std::string symbolicLink = f.files.path("symbolic-link-to-output");
+    ASSERT_EQ(link(f.answer.c_str(), hardLink.c_str()), 0);
+    ASSERT_EQ(symlink(f.output.c_str(), symbolicLink.c_str()), 0);
+    const std::string targets[] = {f.input, f.output, f.answer, hardLink, symbolicLink};
     for (const std::string& target : targets) {
         SCOPED_TRACE(target);
         std::string before = *readFileIfAny(target);
         RunResult run = runProgram(checker, {"checker", f.input, f.output, f.answer, target});
         EXPECT_EQ(run.exitCode, 5);
-        EXPECT_EQ(run.out, failureReport(bytes("Невозможно создать файл с результатом проверки "_cp) + target));
+        EXPECT_EQ(run.out, failureReport(bytes(cannotCreate) + target));
         EXPECT_EQ(readFileIfAny(target), before);
     }
 }

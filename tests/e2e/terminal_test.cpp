@@ -69,11 +69,11 @@ TEST(TerminalTest, ContestantBytesAreShownEscaped)
 {
     Scratch files;
     auto args = exampleArguments("ok");
-    args[2] = files.write("out", "1 0 \x1b]0;title\x07\x7f\xe2");
+    args[2] = files.write("out", "1 0 \x1b]0;title\x07\x7f\xe2\xd0\x9b\xff\xb3");
     RunResult run = runOnTerminal(checker, args, utf8Terminal);
     EXPECT_EQ(run.exitCode, 2);
-    EXPECT_EQ(run.out, "\x1b[91mPE Неверный формат вывода\x1b[39m\x1b[37m Вместо \"\\x1B]0;title\\x07\\x7Fт\" "
-                       "ожидалось целое число \r\n\x1b[39m");
+    EXPECT_EQ(run.out, "\x1b[91mPE Неверный формат вывода\x1b[39m\x1b[37m Вместо "
+                       "\"\\x1B]0;title\\x07\\x7Fт\\xD0Ы\\xFF\\xB3\" ожидалось целое число \r\n\x1b[39m");
 }
 
 // 0x9B, 0x9D and 0x9C are CSI, OSC and ST to a terminal with 8-bit controls.
@@ -103,6 +103,27 @@ TEST(TerminalTest, NoColourForNoColorOrADumbTerminalAndEscapedBytesOutsideUtf8)
         RunResult run = runOnTerminal(checker, exampleArguments("singer"), environment);
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_EQ(run.out, shown) << testing::PrintToString(environment);
+    }
+}
+
+// The first of LC_ALL, LC_CTYPE and LANG that is set and not empty says
+// whether the terminal takes UTF-8; the others are not looked at.
+TEST(TerminalTest, TheLocaleVariablesInTheirOrder)
+{
+    const std::pair<std::vector<std::string>, bool> cases[] = {
+        {{"LC_ALL=C", "LC_CTYPE=C.UTF-8", "LANG=C.UTF-8"}, false},
+        {{"LC_ALL=", "LC_CTYPE=C.UTF-8", "LANG=C"}, true},
+        {{"LC_CTYPE=C", "LANG=ru_RU.UTF-8"}, false},
+        {{"LC_CTYPE=", "LANG=ru_RU.utf8"}, true},
+        {{"LANG=C"}, false},
+        {{}, false},
+    };
+    for (const auto& [locale, utf8] : cases) {
+        std::vector<std::string> environment = {"TERM=xterm", "NO_COLOR=1"};
+        environment.insert(environment.end(), locale.begin(), locale.end());
+        RunResult run = runOnTerminal(checker, exampleArguments("singer"), environment);
+        const std::string verdict = utf8 ? "WA Неверный ответ" : escapedBeyondAscii("WA Неверный ответ"_cp);
+        EXPECT_EQ(run.out.substr(0, verdict.size()), verdict) << testing::PrintToString(locale);
     }
 }
 

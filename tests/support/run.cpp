@@ -143,6 +143,20 @@ RunResult runProgram(const std::string& binary, const std::vector<std::string>& 
     return {exitCode, out, err};
 }
 
+void standardOutputOnAClosedPipe()
+{
+    int ends[2];
+    if (pipe(ends) == 0) {
+        close(ends[0]);
+        dup2(ends[1], STDOUT_FILENO);
+    }
+}
+
+void standardOutputInto(const std::string& path)
+{
+    dup2(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+}
+
 RunResult runOnTerminal(const std::string& binary, const std::vector<std::string>& argv,
                         const std::vector<std::string>& environment)
 {

@@ -38,6 +38,11 @@ struct StandardInput {
 RunResult runProgram(const std::string& binary, const std::vector<std::string>& argv, const StandardInput& input,
                      const std::vector<std::string>& environment = {}, const std::function<void()>& inChild = {});
 
+// For inChild: standard output on a pipe whose reader has gone, or in a
+// file of that name, created empty.
+void standardOutputOnAClosedPipe();
+void standardOutputInto(const std::string& path);
+
 // Like runProgram, with standard output on a pseudo-terminal in raw mode.
 RunResult runOnTerminal(const std::string& binary, const std::vector<std::string>& argv,
                         const std::vector<std::string>& environment);
