@@ -81,7 +81,7 @@ struct Conclusion {
 
 // Records the verdict's text and its colour; the console report is written
 // whole at the end.
-void showVerdict(Conclusion& c, uint8_t colour, const ShortText& text)
+[[gnu::noinline]] void showVerdict(Conclusion& c, uint8_t colour, const ShortText& text)
 {
     c.verdictText = text;
     c.colour = colour;
@@ -137,55 +137,56 @@ void settleVerdict(Conclusion& c)
     }
 }
 
+[[gnu::cold, gnu::noinline]] void failResultFile(Conclusion& c)
+{
+    failCheck(c, "Невозможно создать файл с результатом проверки "_cp + resultFileName);
+}
+
 // Whether the report is in the result file. When the file cannot be made,
 // the check fails, and that is reported on the console instead.
 [[gnu::noinline]] bool writtenToResultFile(Conclusion& c)
 {
     if (writeResultFile(c.verdict, c.verdictText, c.comment) == 0)
         return true;
-    failCheck(c, "Невозможно создать файл с результатом проверки "_cp + resultFileName);
+    failResultFile(c);
     return false;
 }
 
-// A text as a person reads it on the terminal.
-struct ShownText {
-    char bytes[ShortText::capacity * maxShownBytes];
-    size_t count = 0;
-};
-
-ShownText shownOnTerminal(const ShortText& text)
+// On a terminal each text is shown as a person should see it; the bell is
+// no text.
+[[gnu::cold, gnu::noinline]] void showOnTerminal(ConsolePiece* pieces, size_t count)
 {
-    ShownText shown;
+    char shown[2][ShortText::capacity * maxShownBytes];
     const ShownPlace place = {consoleTakesUtf8(), true};
-    for (int i = 0; i < text.length; i++)
-        shown.count += putShown(shown.bytes + shown.count, static_cast<uint8_t>(text.bytes[i]), place);
-    return shown;
-}
-
-// The bell rings between a failure's verdict and its comment.
-[[gnu::cold, gnu::noinline]] void showOnTerminal(const Conclusion& c, const ShortText& commentLine)
-{
-    const ShownText verdict = shownOnTerminal(c.verdictText), comment = shownOnTerminal(commentLine);
-    ConsolePiece pieces[3] = {{verdict.bytes, verdict.count, c.colour}};
-    size_t count = 1;
-    if (c.verdict == Verdict::Failure)
-        pieces[count++] = {"\a", 1, noColour};
-    pieces[count++] = {comment.bytes, comment.count, LightGrey};
+    for (size_t i = 0, texts = 0; i < count; i++) {
+        if (pieces[i].colour == noColour)
+            continue;
+        char* out = shown[texts++];
+        size_t length = 0;
+        for (size_t b = 0; b < pieces[i].count; b++)
+            length += putShown(out + length, static_cast<uint8_t>(pieces[i].bytes[b]), place);
+        pieces[i] = {out, length, pieces[i].colour};
+    }
     consoleWrite(pieces, count);
 }
 
-// The verdict's text in its colour, then the comment line in light grey,
-// in one write: a write that fails loses all of the report or none.
+// The verdict's text in its colour, the bell on a terminal after a failure,
+// then the comment line in light grey: in one write, so that a write that
+// fails loses all of the report or none.
 [[gnu::noinline]] void showOnConsole(const Conclusion& c)
 {
     ShortText line = " "_cp;
     appendBytes(line, c.comment.bytes, c.comment.length);
     appendBytes(line, " \r\n", 3);
-    if (consoleIsTerminal())
-        return showOnTerminal(c, line);
-    const ConsolePiece pieces[] = {{c.verdictText.bytes, c.verdictText.length, c.colour},
-                                   {line.bytes, line.length, LightGrey}};
-    consoleWrite(pieces, 2);
+    const bool terminal = consoleIsTerminal();
+    ConsolePiece pieces[3] = {{c.verdictText.bytes, c.verdictText.length, c.colour}};
+    size_t count = 1;
+    if (c.verdict == Verdict::Failure && terminal)
+        pieces[count++] = {"\a", 1, noColour};
+    pieces[count++] = {line.bytes, line.length, LightGrey};
+    if (terminal)
+        return showOnTerminal(pieces, count);
+    consoleWrite(pieces, count);
 }
 
 // A failure leaves the streams open; otherwise the exit code is the

@@ -48,6 +48,26 @@ ColourCode colourCodeOf(uint8_t colour)
     return {{'\x1b', '[', static_cast<char>('0' + code / 10), static_cast<char>('0' + code % 10), 'm'}};
 }
 
+// On a terminal with colour each piece is a colour code, its bytes and the
+// reset; out of line, since a judging system never sees it.
+[[gnu::cold, gnu::noinline]] void writeColoured(const ConsolePiece* pieces, size_t count)
+{
+    ColourCode codes[mostConsolePieces];
+    iovec parts[3 * mostConsolePieces];
+    size_t partCount = 0;
+    for (size_t i = 0; i < count; i++) {
+        const bool coloured = pieces[i].colour != noColour;
+        if (coloured) {
+            codes[i] = colourCodeOf(pieces[i].colour);
+            parts[partCount++] = {codes[i].bytes, colourCodeBytes};
+        }
+        parts[partCount++] = {const_cast<char*>(pieces[i].bytes), pieces[i].count};
+        if (coloured)
+            parts[partCount++] = {const_cast<char*>(colourReset), sizeof colourReset - 1};
+    }
+    writeAll(STDOUT_FILENO, parts, partCount);
+}
+
 } // namespace
 
 void consoleStart()
@@ -70,22 +90,13 @@ bool consoleTakesUtf8()
     return console.utf8;
 }
 
-// Each piece is a colour code, its bytes and the reset, or its bytes alone.
 void consoleWrite(const ConsolePiece* pieces, size_t count)
 {
     count = count < mostConsolePieces ? count : mostConsolePieces;
-    ColourCode codes[mostConsolePieces];
-    iovec parts[3 * mostConsolePieces];
-    size_t partCount = 0;
-    for (size_t i = 0; i < count; i++) {
-        const bool coloured = console.colour && pieces[i].colour != noColour;
-        if (coloured) {
-            codes[i] = colourCodeOf(pieces[i].colour);
-            parts[partCount++] = {codes[i].bytes, colourCodeBytes};
-        }
-        parts[partCount++] = {const_cast<char*>(pieces[i].bytes), pieces[i].count};
-        if (coloured)
-            parts[partCount++] = {const_cast<char*>(colourReset), sizeof colourReset - 1};
-    }
-    writeAll(STDOUT_FILENO, parts, partCount);
+    if (console.colour)
+        return writeColoured(pieces, count);
+    iovec parts[mostConsolePieces];
+    for (size_t i = 0; i < count; i++)
+        parts[i] = {const_cast<char*>(pieces[i].bytes), pieces[i].count};
+    writeAll(STDOUT_FILENO, parts, count);
 }

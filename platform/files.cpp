@@ -219,10 +219,7 @@ int writeAll(int fd, iovec* parts, size_t count)
         }
         if (count == 0)
             return 0;
-        ssize_t written = retried([&] {
-            return count == 1 ? ::write(fd, parts->iov_base, parts->iov_len)
-                              : ::writev(fd, parts, static_cast<int>(count));
-        });
+        ssize_t written = retried([&] { return ::writev(fd, parts, static_cast<int>(count)); });
         if (written < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             waitUntilWritable(fd);
             continue;

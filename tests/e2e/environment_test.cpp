@@ -75,8 +75,8 @@ struct FaultRow {
     bool inParentheses;
 };
 
-// The console's rows name both ways of writing, so that a report written in
-// two calls would show its second part.
+// The writes name both calls, write and writev: a report written in two
+// calls would show its second part.
 const FaultRow faultRows[] = {
     {"too many open files at the input", "openat", "EMFILE", 1, Target::Input, false, 5, failureText, cannotOpen,
      Target::Input, false},
@@ -104,10 +104,10 @@ const FaultRow faultRows[] = {
      Target::None, false},
     {"creating the result file", "openat", "ENOSPC", 1, Target::Result, true, 5, failureText, cannotCreate,
      Target::Result, false},
-    {"a full disk under the result file", "write", "ENOSPC", 1, Target::Result, true, 5, failureText, cannotCreate,
-     Target::Result, false},
-    {"the result file over its size limit", "write", "EFBIG", 1, Target::Result, true, 5, failureText, cannotCreate,
-     Target::Result, false},
+    {"a full disk under the result file", "write,writev", "ENOSPC", 1, Target::Result, true, 5, failureText,
+     cannotCreate, Target::Result, false},
+    {"the result file over its size limit", "write,writev", "EFBIG", 1, Target::Result, true, 5, failureText,
+     cannotCreate, Target::Result, false},
     {"closing the result file", "close", "EIO", 1, Target::Result, true, 5, failureText, cannotCreate, Target::Result,
      false},
     {"a full non-blocking console, once", "write,writev", "EAGAIN", 1, Target::Console, false, 1, wrongAnswerText,
