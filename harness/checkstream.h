@@ -124,8 +124,8 @@ private:
     // takeBufferedLines takes one, starts there; its length and the bytes it
     // uses with its line end.
     static bool wholeLineAt(const uint8_t* start, size_t available, size_t& length, size_t& used);
-    // The blanks from the lookahead on and one to nine plain digits after
-    // them, taken in place when a blank follows them in the block: the
+    // The blanks from the lookahead on and 1 to mostPlainDigits plain digits
+    // after them, taken in place when a blank follows them in the block: the
     // number readAnyNumber would give, in one step; the usual one digit
     // between two blanks in fewer still. Otherwise takes nothing.
     bool takeBufferedDigits(int32_t& value)
@@ -144,7 +144,8 @@ private:
             return true;
         }
         size_t first = spanOf(BlankChars, start, available);
-        size_t room = available - first < 9 ? available - first : 9; // a tenth digit is no blank
+        // A digit after mostPlainDigits is no blank: the general way takes it.
+        size_t room = available - first < mostPlainDigits ? available - first : mostPlainDigits;
         size_t stop = first + leadingDigits(start + first, room, digits);
         if (stop == first || stop == available || !BlankChars.has(start[stop]))
             return false;

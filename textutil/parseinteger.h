@@ -14,12 +14,19 @@ struct ParsedInteger {
                            // text ended where more was required
 };
 
+// Nine decimal digits make at most 999999999, below 2^31 - 1: a run of up
+// to mostPlainDigits plain digits is a number in the signed range whatever
+// its digits, so it needs no test of overflow. Every fast way that reads
+// plain digits takes no more of them than this.
+inline constexpr size_t mostPlainDigits = 9;
+static_assert(999999999 < INT32_MAX && 9999999999 > INT32_MAX);
+
 // The whole grammar, for any text; parseInteger calls it for all but a run
-// of one to nine plain digits.
+// of 1 to mostPlainDigits plain digits.
 ParsedInteger parseIntegerInFull(const char* bytes, int length);
 
 // How many plain digits bytes[0..count) starts with, and in value the
-// number they make, modulo 2^32: exact for nine of them or fewer.
+// number they make, modulo 2^32: exact for mostPlainDigits of them or fewer.
 inline size_t leadingDigits(const uint8_t* bytes, size_t count, uint32_t& value)
 {
     uint32_t v = 0;
@@ -34,12 +41,12 @@ inline size_t leadingDigits(const uint8_t* bytes, size_t count, uint32_t& value)
     return i;
 }
 
-// Most integers are a few plain digits, and nine of them never leave the
-// range: they are read inline, where the caller's loop runs.
+// Most integers are a few plain digits, which never leave the range: they
+// are read inline, where the caller's loop runs.
 inline ParsedInteger parseInteger(const char* bytes, int length)
 {
     uint32_t value;
-    if (length < 1 || length > 9 ||
+    if (length < 1 || static_cast<size_t>(length) > mostPlainDigits ||
         leadingDigits(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(length), value) !=
             static_cast<size_t>(length))
         return parseIntegerInFull(bytes, length);
