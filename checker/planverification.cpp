@@ -10,7 +10,6 @@ int64_t leftMicrophones;
 int64_t rightMicrophones;
 int32_t juryTotal;
 bool hasMicrophone[maxPerformer + 1];
-int32_t pickedUp;
 
 namespace {
 
@@ -56,7 +55,7 @@ constexpr ShortText noComment{};
 // Both wings are tested after every entrance, the left one first.
 void enter(const PerformerEvent& event)
 {
-    pickedUp = outputStream.readNumber();
+    const int32_t pickedUp = outputStream.readNumber();
     if (pickedUp != 0 && pickedUp != 1)
         concludeWithNumber(Verdict::PresentationError, notZeroOrOne, pickedUp);
     if (event.sings & (pickedUp == 0)) // one test, not two: the songs follow no pattern either

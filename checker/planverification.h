@@ -8,11 +8,12 @@
 
 // The counts are kept exactly, in 64 bits: a contestant's values near the
 // 32-bit edges can neither wrap a wrong plan into a right one nor stop the run.
+// Exported for a picture of the check, which shows the counts and the
+// total the check reached and replays the plan on the same table.
 extern int64_t leftMicrophones;
 extern int64_t rightMicrophones;
 extern int32_t juryTotal;
 extern bool hasMicrophone[maxPerformer + 1]; // by performer number, from 1
-extern int32_t pickedUp;
 
 // The comment of an ok plan whose total is below the jury's: it is followed
 // by "S м/ф вместо J".

@@ -26,7 +26,7 @@ namespace {
 
 #ifdef __x86_64__
 // Whether the processor and the system both support AVX2: three cpuid, each
-// a trap to the hypervisor on a virtual machine (about 2 µs here).
+// a trap to the hypervisor on a virtual machine.
 bool probeAvx2()
 {
     unsigned a, b, c, d;
@@ -44,9 +44,9 @@ bool probeAvx2()
 }
 
 // Whether a run of runLength bytes is scanned with AVX2. The probe is made
-// the first time a run is long enough to repay it (32 KiB, some 1.5 µs
-// faster than sixteen bytes at a time), not at start-up: most runs never
-// scan one, and their blocks of a few pages are scanned as fast without.
+// the first time a run is long enough to repay it, not at start-up: most
+// runs never scan one, and their blocks of a few pages are scanned as fast
+// without.
 bool useAvx2(size_t runLength)
 {
     constexpr size_t worthAProbe = 32 * 1024;
