@@ -63,10 +63,10 @@ std::string pathOf(const Fixture& f, Target target)
 
 struct FaultRow {
     const char* what;
-    const char* call; // strace's name of the system call, a list of them or a class
-    const char* error;
-    int when;      // the fault hits the when-th such call on the target; 0: every one; -1: every other
-    Target target; // on the console the jury's total is too small, so the verdict is 1
+    const char* call;  // strace's name of the system call, a list of them or a class
+    const char* fault; // error=E... or retval=N
+    int when;          // the fault hits the when-th such call on the target; 0: every one; -1: every other
+    Target target;     // on the console the jury's total is too small, so the verdict is 1
     bool toResultFile;
     int exitCode;
     ShortText verdictText; // of the report on standard output; empty: nothing arrives
@@ -78,45 +78,45 @@ struct FaultRow {
 // The writes name both calls, write and writev: a report written in two
 // calls would show its second part.
 const FaultRow faultRows[] = {
-    {"too many open files at the input", "openat", "EMFILE", 1, Target::Input, false, 5, failureText, cannotOpen,
+    {"too many open files at the input", "openat", "error=EMFILE", 1, Target::Input, false, 5, failureText, cannotOpen,
      Target::Input, false},
-    {"the system's file table full at the output", "openat", "ENFILE", 1, Target::Output, false, 5, failureText,
+    {"the system's file table full at the output", "openat", "error=ENFILE", 1, Target::Output, false, 5, failureText,
      cannotOpen, Target::Output, false},
-    {"no memory to open the answer", "openat", "ENOMEM", 1, Target::Answer, false, 5, failureText, cannotOpen,
+    {"no memory to open the answer", "openat", "error=ENOMEM", 1, Target::Answer, false, 5, failureText, cannotOpen,
      Target::Answer, false},
-    {"no permission for the output: not there", "openat", "EACCES", 1, Target::Output, false, 2, presentationErrorText,
-     "Отсутствует файл "_cp, Target::Output, false},
-    {"no permission for the answer: read as empty", "openat", "EACCES", 1, Target::Answer, false, 5, failureText,
+    {"no permission for the output: not there", "openat", "error=EACCES", 1, Target::Output, false, 2,
+     presentationErrorText, "Отсутствует файл "_cp, Target::Output, false},
+    {"no permission for the answer: read as empty", "openat", "error=EACCES", 1, Target::Answer, false, 5, failureText,
      "Неожиданный конец файла, ожидалось целое число"_cp, Target::Answer, true},
-    {"the open's fstat of the output", "%fstat", "EIO", 1, Target::Output, false, 5, failureText, cannotOpen,
+    {"the open's fstat of the output", "%fstat", "error=EIO", 1, Target::Output, false, 5, failureText, cannotOpen,
      Target::Output, false},
-    {"the open's fstat of the input", "%fstat", "EIO", 1, Target::Input, false, 5, failureText, cannotOpen,
+    {"the open's fstat of the input", "%fstat", "error=EIO", 1, Target::Input, false, 5, failureText, cannotOpen,
      Target::Input, false},
-    {"the first block of the output", "read", "EIO", 1, Target::Output, false, 5, failureText, cannotRead, Target::None,
-     false},
-    {"the first block of the input", "read", "EIO", 1, Target::Input, false, 5, failureText, cannotRead, Target::Input,
-     true},
-    {"the first block of the answer", "read", "EIO", 1, Target::Answer, false, 5, failureText, cannotRead,
+    {"the first block of the output", "read", "error=EIO", 1, Target::Output, false, 5, failureText, cannotRead,
+     Target::None, false},
+    {"the first block of the input", "read", "error=EIO", 1, Target::Input, false, 5, failureText, cannotRead,
+     Target::Input, true},
+    {"the first block of the answer", "read", "error=EIO", 1, Target::Answer, false, 5, failureText, cannotRead,
      Target::Answer, true},
-    {"the output's end after a complete plan", "read", "EIO", 2, Target::Output, false, 5, failureText, cannotRead,
+    {"the output's end after a complete plan", "read", "error=EIO", 2, Target::Output, false, 5, failureText,
+     cannotRead, Target::None, false},
+    {"a later block of the output", "read", "error=EIO", 2, Target::LongOutput, false, 5, failureText, cannotRead,
      Target::None, false},
-    {"a later block of the output", "read", "EIO", 2, Target::LongOutput, false, 5, failureText, cannotRead,
-     Target::None, false},
-    {"creating the result file", "openat", "ENOSPC", 1, Target::Result, true, 5, failureText, cannotCreate,
+    {"creating the result file", "openat", "error=ENOSPC", 1, Target::Result, true, 5, failureText, cannotCreate,
      Target::Result, false},
-    {"a full disk under the result file", "write,writev", "ENOSPC", 1, Target::Result, true, 5, failureText,
+    {"a full disk under the result file", "write,writev", "error=ENOSPC", 1, Target::Result, true, 5, failureText,
      cannotCreate, Target::Result, false},
-    {"the result file over its size limit", "write,writev", "EFBIG", 1, Target::Result, true, 5, failureText,
+    {"the result file over its size limit", "write,writev", "error=EFBIG", 1, Target::Result, true, 5, failureText,
      cannotCreate, Target::Result, false},
-    {"closing the result file", "close", "EIO", 1, Target::Result, true, 5, failureText, cannotCreate, Target::Result,
-     false},
-    {"a full non-blocking console, once", "write,writev", "EAGAIN", 1, Target::Console, false, 1, wrongAnswerText,
+    {"closing the result file", "close", "error=EIO", 1, Target::Result, true, 5, failureText, cannotCreate,
+     Target::Result, false},
+    {"a full non-blocking console, once", "write,writev", "error=EAGAIN", 1, Target::Console, false, 1, wrongAnswerText,
      notOptimal, Target::None, false},
-    {"a full non-blocking console, every other time", "write,writev", "EAGAIN", -1, Target::Console, false, 1,
+    {"a full non-blocking console, every other time", "write,writev", "error=EAGAIN", -1, Target::Console, false, 1,
      wrongAnswerText, notOptimal, Target::None, false},
     {"the console's first write: the whole report is lost",
      "write,writev",
-     "EIO",
+     "error=EIO",
      1,
      Target::Console,
      false,
@@ -125,10 +125,21 @@ const FaultRow faultRows[] = {
      {},
      Target::None,
      false},
-    {"a closed console pipe", "write,writev", "EPIPE", 0, Target::Console, false, 1, {}, {}, Target::None, false},
+    {"a console write that takes nothing: the report is lost, not retried for ever",
+     "write,writev",
+     "retval=0",
+     1,
+     Target::Console,
+     false,
+     1,
+     {},
+     {},
+     Target::None,
+     false},
+    {"a closed console pipe", "write,writev", "error=EPIPE", 0, Target::Console, false, 1, {}, {}, Target::None, false},
     {"a console that cannot be written",
      "write,writev",
-     "EIO",
+     "error=EIO",
      0,
      Target::Console,
      false,
@@ -150,13 +161,13 @@ std::string expectedOutput(const Fixture& f, const FaultRow& row)
 }
 
 // strace's options that make a call fail, before the program and its arguments.
-std::vector<std::string> injection(const char* call, const char* error, int when, const std::string& path)
+std::vector<std::string> injection(const char* call, const char* fault, int when, const std::string& path)
 {
     std::string at = when > 0 ? ":when=" + std::to_string(when) : when < 0 ? ":when=1+2" : "";
     std::vector<std::string> args = {"strace", "-qq",
                                      "-o",     "/dev/null",
                                      "-e",     std::string("trace=") + call,
-                                     "-e",     std::string("inject=") + call + ":error=" + error + at};
+                                     "-e",     std::string("inject=") + call + ":" + fault + at};
     if (!path.empty())
         args.insert(args.end(), {"-P", path});
     return args;
@@ -164,7 +175,7 @@ std::vector<std::string> injection(const char* call, const char* error, int when
 
 std::vector<std::string> straceArguments(const Fixture& f, const FaultRow& row)
 {
-    std::vector<std::string> args = injection(row.call, row.error, row.when, pathOf(f, row.target));
+    std::vector<std::string> args = injection(row.call, row.fault, row.when, pathOf(f, row.target));
     const std::string& output = row.target == Target::LongOutput ? f.longOutput : f.output;
     args.insert(args.end(), {checker, f.input, output, row.target == Target::Console ? f.tooFewAnswer : f.answer});
     if (row.toResultFile)
@@ -209,22 +220,24 @@ TEST(FaultInjectionTest, AComparisonThatCannotBeMadeRefusesTheResultFile)
     struct Row {
         const char* what;
         Target target;
-        int when;           // of the target's stat calls
+        int when; // of the target's stat calls
+        const char* fault;
         bool outputMissing; // the answer is then never opened, and compared by name
     };
     const Row rows[] = {
-        {"the input's descriptor", Target::Input, 2, false},
-        {"the output's descriptor", Target::Output, 2, false},
-        {"the answer's descriptor", Target::Answer, 2, false},
-        {"the result's own descriptor", Target::Result, 1, false},
-        {"the answer's name", Target::Answer, 1, true},
+        {"the input's descriptor", Target::Input, 2, "error=EIO", false},
+        {"the output's descriptor", Target::Output, 2, "error=EIO", false},
+        {"the answer's descriptor", Target::Answer, 2, "error=EIO", false},
+        {"the result's own descriptor", Target::Result, 1, "error=EIO", false},
+        {"the answer's name", Target::Answer, 1, "error=EIO", true},
+        {"an open file that fstat cannot find is still there", Target::Input, 2, "error=ENOENT", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
         Fixture f;
         f.files.write("result", "earlier");
         std::string output = row.outputMissing ? f.files.path("missing") : f.output;
-        std::vector<std::string> args = injection("%%stat", "EIO", row.when, pathOf(f, row.target));
+        std::vector<std::string> args = injection("%%stat", row.fault, row.when, pathOf(f, row.target));
         args.insert(args.end(), {checker, f.input, output, f.answer, f.result});
         RunResult run = runProgram(strace, args);
         EXPECT_EQ(run.exitCode, 5);
@@ -331,6 +344,9 @@ const SameFileRow sameFileRows[] = {
     {OutputIs::Unreadable, false, "hard-link-to-ans", false},
     {OutputIs::Unreadable, false, "out", false},
     {OutputIs::Unreadable, false, "symbolic-link-to-out", false},
+    {OutputIs::Missing, false, "earlier-result", true},
+    {OutputIs::ADirectory, false, "earlier-result", true},
+    {OutputIs::Unreadable, false, "earlier-result", true},
     {OutputIs::Missing, true, "in", false},
     {OutputIs::Missing, true, "symbolic-link-to-in", false},
     {OutputIs::Missing, true, "out", true},
@@ -361,6 +377,7 @@ struct SameFileFolder {
         chmod(in.c_str(), inputUnreadable ? 0222 : 0666);
         chmod(ans.c_str(), 0666);
         chmod(out.c_str(), output == OutputIs::Unreadable ? 0222 : 0777);
+        chmod(files.write("earlier-result", "earlier").c_str(), 0666);
         link(ans.c_str(), files.path("hard-link-to-ans").c_str());
         symlink(in.c_str(), files.path("symbolic-link-to-in").c_str());
         symlink(out.c_str(), files.path("symbolic-link-to-out").c_str());
@@ -390,6 +407,46 @@ TEST(SameFileTest, AResultFileNamingAFileOfTheCheckIsRefusedWhicheverAreOpen)
         EXPECT_EQ(readFileIfAny(result), before);
         EXPECT_EQ(readFileIfAny(folder.in), bytes("1 1\r\n+ 1 Л Д\r\n- 1 П\r\n"_cp));
         EXPECT_EQ(readFileIfAny(folder.ans), "1\r\n");
+    }
+}
+
+// An output name that reaches no file leaves the output missing, and names
+// no file the result could be: an existing result file receives the report.
+// A folder that may not be searched hides whether its file is the result.
+TEST(SameFileTest, AnOutputNameThatReachesNoFile)
+{
+    struct Row {
+        const char* what;
+        std::string (*outputIn)(const Scratch& files);
+        bool written;
+    };
+    const Row rows[] = {
+        {"a file as a folder", [](const Scratch& files) { return files.path("in") + "/out"; }, true},
+        {"a loop of links",
+         [](const Scratch& files) {
+             symlink("loop", files.path("loop").c_str());
+             return files.path("loop");
+         },
+         true},
+        {"a name longer than a folder takes", [](const Scratch& files) { return files.path(std::string(300, 'n')); },
+         true},
+        {"a folder that may not be searched",
+         [](const Scratch& files) {
+             mkdir(files.path("locked").c_str(), 0);
+             return files.path("locked") + "/out";
+         },
+         false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        SameFileFolder folder(OutputIs::Missing, false);
+        const std::string output = row.outputIn(folder.files), result = folder.files.path("earlier-result");
+        RunResult run = runProgram(checker, {"checker", folder.in, output, folder.ans, result}, {}, asAnOrdinaryUser);
+        const std::string missing = bytes("Отсутствует файл "_cp) + output;
+        EXPECT_EQ(run.exitCode, row.written ? 0 : 5);
+        EXPECT_EQ(run.out, row.written ? "" : failureReport(bytes(cannotCreate) + result));
+        EXPECT_EQ(readFileIfAny(result),
+                  row.written ? resultFileReport(2, presentationErrorText, missing.substr(0, 255)) : "earlier");
     }
 }
 

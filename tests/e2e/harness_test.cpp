@@ -2,6 +2,7 @@
 // the verdict driver and on the checker itself.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
@@ -103,6 +104,21 @@ TEST(ExtraOutputTest, OnlyBlanksUpToTheEndOrAByte26)
         EXPECT_EQ(run.exitCode, isOk ? 0 : 2) << testing::PrintToString(output);
         EXPECT_EQ(run.out, isOk ? okReport() : presentationErrorReport(bytes("Лишняя информация в выходном файле"_cp)));
     }
+}
+
+// A tool that takes the settled check in its own process gets it whole and
+// reports it in its own form: neither the console's report nor the result
+// file is written, and its code is the exit code.
+TEST(VerdictTableTest, AHandedOverCheckWritesNeitherConsoleNorResultFile)
+{
+    Scratch files;
+    RunResult run = runProgram(
+        driver,
+        {"checker", files.write("in", ""), files.write("out", " x"), files.write("ans", ""), files.path("result")},
+        {"TEST_HAND_OVER=1", "TEST_VERDICT=0", "TEST_COMMENT=" + caller});
+    EXPECT_EQ(run.exitCode, 77);
+    EXPECT_EQ(run.out, "handed over 2 " + pe + " " + bytes("Лишняя информация в выходном файле"_cp));
+    EXPECT_FALSE(readFileIfAny(files.path("result")));
 }
 
 const std::string usageHead = bytes("ОШИБКА Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp);
@@ -212,6 +228,23 @@ TEST(ResultFileTest, AnExistingFileIsEmptiedAndRewritten)
         checker, {"checker", files.write("in", "0 0"), files.write("out", "0 0"), files.write("ans", "0"), result});
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(readFileIfAny(result), resultFileReport(0, "ok", ""));
+}
+
+// A symbolic link to a file not there yet makes that file; a device is
+// written and never emptied.
+TEST(ResultFileTest, ALinkToAFileNotThereYetAndADevice)
+{
+    Scratch files;
+    std::string link = files.path("link");
+    ASSERT_EQ(symlink(files.path("target").c_str(), link.c_str()), 0);
+    const std::string results[] = {link, "/dev/null"};
+    for (const std::string& result : results) {
+        RunResult run = runProgram(
+            checker, {"checker", files.write("in", "0 0"), files.write("out", "0 0"), files.write("ans", "0"), result});
+        EXPECT_EQ(run.exitCode, 0) << result;
+        EXPECT_EQ(run.out, "") << result;
+    }
+    EXPECT_EQ(readFileIfAny(files.path("target")), resultFileReport(0, "ok", ""));
 }
 
 TEST(ResultFileTest, AFileThatCannotBeWrittenFailsTheCheck)

@@ -1,13 +1,33 @@
 // A test-only checker on the real harness that ends with the verdict and the
 // comment chosen by the test (TEST_VERDICT, TEST_COMMENT), so that every row
-// of the conclusion can be run end to end.
+// of the conclusion can be run end to end. With TEST_HAND_OVER set, the
+// settled check is handed over as a tool in the same process takes it: it
+// writes "handed over", the verdict and the comment, and ends with 77.
+#include <cstdio>
 #include <cstdlib>
+#include <unistd.h>
 
 #include "harness/conclusion.h"
 #include "harness/startup.h"
 
+namespace {
+
+uint8_t handOver(const SettledCheck& check)
+{
+    char line[32 + 2 * ShortText::capacity];
+    int count = snprintf(line, sizeof line, "handed over %d %.*s %.*s", static_cast<int>(check.verdict),
+                         check.verdictText.length, check.verdictText.bytes, check.comment.length, check.comment.bytes);
+    if (write(STDOUT_FILENO, line, static_cast<size_t>(count)) != count)
+        return 1;
+    return 77;
+}
+
+} // namespace
+
 int main(int argc, char** argv)
 {
+    if (getenv("TEST_HAND_OVER") != nullptr)
+        reportSettledCheck = handOver;
     startProcess(argc, argv);
     const char* verdict = getenv("TEST_VERDICT");
     const char* comment = getenv("TEST_COMMENT");
