@@ -20,17 +20,28 @@ std::string readAllOf(int fd)
     return got;
 }
 
+// Bytes that differ from their neighbours, so that a byte sent twice or
+// left out shows.
+std::string countingFrom(size_t start, size_t count)
+{
+    std::string bytes;
+    for (size_t i = 0; i < count; i++)
+        bytes += static_cast<char>((start + i) % 251);
+    return bytes;
+}
+
 TEST(WriteAllTest, PartsThroughANonBlockingPipeOfOnePage)
 {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     fcntl(ends[1], F_SETPIPE_SZ, 4096);
     fcntl(ends[1], F_SETFL, O_NONBLOCK);
-    std::string first(3000, 'a'), second(5001, 'b'), third(7003, 'c');
-    iovec parts[] = {{first.data(), first.size()},
+    // The first write takes one page: all of the first part but its last byte.
+    const std::string first = countingFrom(0, 4097), second = countingFrom(1, 5001), third = countingFrom(2, 7003);
+    iovec parts[] = {{const_cast<char*>(first.data()), first.size()},
                      {nullptr, 0},
-                     {second.data(), second.size()},
-                     {third.data(), third.size()},
+                     {const_cast<char*>(second.data()), second.size()},
+                     {const_cast<char*>(third.data()), third.size()},
                      {nullptr, 0}};
     std::string got;
     std::thread reader([&] { got = readAllOf(ends[0]); });
