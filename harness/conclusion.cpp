@@ -7,7 +7,6 @@
 #include "textutil/display.h"
 #include "textutil/textutil.h"
 
-ShortText resultFileName;
 const char* resultFileArgument;
 uint8_t (*reportSettledCheck)(const SettledCheck& check);
 
@@ -90,7 +89,7 @@ struct Conclusion {
 // A failure is for the console alone, never the result file.
 [[gnu::noinline]] void failCheck(Conclusion& c, const ShortText& message)
 {
-    resultFileName = {};
+    resultFileArgument = "";
     c.verdict = Verdict::Failure;
     c.comment = message;
     showVerdict(c, LightRed, failureText);
@@ -139,7 +138,7 @@ void settleVerdict(Conclusion& c)
 
 [[gnu::cold, gnu::noinline]] void failResultFile(Conclusion& c)
 {
-    failCheck(c, "Невозможно создать файл с результатом проверки "_cp + resultFileName);
+    failCheck(c, "Невозможно создать файл с результатом проверки "_cp + shortTextOf(resultFileArgument));
 }
 
 // Whether the report is in the result file. When the file cannot be made,
@@ -214,7 +213,8 @@ void concludeCheck(Verdict verdict, ShortText comment)
     settleVerdict(c);
     if (reportSettledCheck != nullptr)
         handOver(c);
-    const bool inResultFile = !resultFileName.empty() && writtenToResultFile(c);
+    const bool named = resultFileArgument != nullptr && resultFileArgument[0] != '\0';
+    const bool inResultFile = named && writtenToResultFile(c);
     if (!inResultFile)
         showOnConsole(c);
     endProcess(c, inResultFile);

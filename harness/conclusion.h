@@ -5,11 +5,11 @@
 #include "harness/verdict.h"
 #include "textutil/shorttext.h"
 
-// The result file: resultFileArgument is the fourth argument exactly as
-// given, the one name the file is created under, so that a long path is never
-// cut into another one; resultFileName is its text for reports and messages,
-// and is empty when the report goes to the console.
-extern ShortText resultFileName;
+// The result file: the fourth argument exactly as given, the one name the
+// file is created under, so that a long path is never cut into another one
+// (messages show its first 255 bytes). Empty or null when the report goes to
+// the console: without a fourth argument, and after a failure, which is for
+// the console alone.
 extern const char* resultFileArgument;
 
 // What a run settled on: the verdict, its text and the comment.

@@ -36,7 +36,6 @@ void startCheck()
     if (count != 3 && count != 4)
         failUsage();
     resultFileArgument = count == 4 ? argumentText(4) : "";
-    resultFileName = shortTextOf(resultFileArgument);
 
     inputStream.open(argumentText(1), StreamRole::Input);
     outputStream.open(argumentText(2), StreamRole::Output);
