@@ -43,6 +43,7 @@ const ShortText notOptimal = "Не оптимально - 1 м/ф вместо 0
 const ShortText cannotCreate = "Невозможно создать файл с результатом проверки "_cp;
 const ShortText cannotOpen = "Ошибка открытия файла "_cp;
 const ShortText cannotRead = "Ошибка чтения файла"_cp;
+const ShortText nothing{};
 
 // Which file the injected fault hits, or which file a message names.
 enum class Target { None, Input, Output, LongOutput, Answer, Result, Console };
@@ -114,40 +115,14 @@ const FaultRow faultRows[] = {
      notOptimal, Target::None, false},
     {"a full non-blocking console, every other time", "write,writev", "error=EAGAIN", -1, Target::Console, false, 1,
      wrongAnswerText, notOptimal, Target::None, false},
-    {"the console's first write: the whole report is lost",
-     "write,writev",
-     "error=EIO",
-     1,
-     Target::Console,
-     false,
-     1,
-     {},
-     {},
-     Target::None,
-     false},
-    {"a console write that takes nothing: the report is lost, not retried for ever",
-     "write,writev",
-     "retval=0",
-     1,
-     Target::Console,
-     false,
-     1,
-     {},
-     {},
-     Target::None,
-     false},
-    {"a closed console pipe", "write,writev", "error=EPIPE", 0, Target::Console, false, 1, {}, {}, Target::None, false},
-    {"a console that cannot be written",
-     "write,writev",
-     "error=EIO",
-     0,
-     Target::Console,
-     false,
-     1,
-     {},
-     {},
-     Target::None,
-     false},
+    {"the console's first write: the whole report is lost", "write,writev", "error=EIO", 1, Target::Console, false, 1,
+     nothing, nothing, Target::None, false},
+    {"a console write that takes nothing: the report is lost, not retried for ever", "write,writev", "retval=0", 1,
+     Target::Console, false, 1, nothing, nothing, Target::None, false},
+    {"a closed console pipe", "write,writev", "error=EPIPE", 0, Target::Console, false, 1, nothing, nothing,
+     Target::None, false},
+    {"a console that cannot be written", "write,writev", "error=EIO", 0, Target::Console, false, 1, nothing, nothing,
+     Target::None, false},
 };
 
 std::string expectedOutput(const Fixture& f, const FaultRow& row)
