@@ -239,10 +239,10 @@ constexpr CheckerVerdict checkerVerdicts[] = {
 std::optional<JudgedTest> checkerVerdictOf(int exitCode, const std::string& report)
 {
     for (RuntimeStop stop : {RuntimeStop::Range, RuntimeStop::Overflow})
-        if (exitCode == static_cast<int>(stop) && isRuntimeStopLine(report, exitCode))
+        if (exitCode == exitCodeOf(stop) && isRuntimeStopLine(report, exitCode))
             return JudgedTest{"", Outcome::RuntimeStop, report.substr(0, report.size() - 2)};
     for (const CheckerVerdict& v : checkerVerdicts) {
-        if (exitCode != static_cast<int>(v.verdict))
+        if (exitCode != exitCodeOf(v.verdict))
             continue;
         std::optional<std::string> comment = commentOfReport(report, v.text);
         if (!comment)

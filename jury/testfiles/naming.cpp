@@ -84,16 +84,11 @@ struct Spelling {
 
 using Spellings = std::map<std::string, Spelling>;
 
-bool isRussian(uint32_t point)
-{
-    return (point >= 0x410 && point <= 0x44F) || point == 0x401 || point == 0x451;
-}
-
 // Bytes that a code page 866 editor does not show as they are meant.
 bool needsHex(const std::string& bytes)
 {
     for (char c : bytes)
-        if (static_cast<uint8_t>(c) >= 0x80 && !isRussian(cp866::codePointOf(static_cast<uint8_t>(c))))
+        if (static_cast<uint8_t>(c) >= 0x80 && !isRussianLetter(static_cast<uint8_t>(c)))
             return true;
     return false;
 }
@@ -243,7 +238,7 @@ std::string nameOf(const std::string& word, WordPlace place)
     std::vector<CodePoint> points;
     if (hasHighByte(word) && decodeUtf8(word, points))
         return nameOfUtf8(word, points);
-    if (word.size() == 1 && hasHighByte(word) && !isRussian(cp866::codePointOf(static_cast<uint8_t>(word[0]))))
+    if (word.size() == 1 && hasHighByte(word) && !isRussianLetter(static_cast<uint8_t>(word[0])))
         return nameOfByte(static_cast<uint8_t>(word[0]));
     return word.size() <= 12 ? withHex(quoted(word), word) : quoted(word);
 }
