@@ -11,15 +11,6 @@ namespace {
 // The blocks of the three streams of a check, by role.
 AFTER_SMALL_VARIABLES ReadBlock roleBlocks[3];
 
-// The test description, some 80 KiB at most for a test of sound lines, is
-// read two pages at a time: a dozen reads cost less than the fresh pages of
-// bigger ones. The contestant's output may be a gigabyte of blanks, and its
-// reads grow to the whole block.
-size_t mostReadPages(StreamRole role)
-{
-    return role == StreamRole::Input ? 2 : TextReader::blockPages;
-}
-
 ReadBlock& blockFor(StreamRole role, ReadBlock* storage)
 {
     return storage != nullptr ? *storage : roleBlocks[static_cast<int>(role)];
@@ -31,7 +22,7 @@ void CheckStream::open(const char* name, StreamRole streamRole, ReadBlock* stora
 {
     fileName = shortTextOf(name);
     role = streamRole;
-    textFile.open(name, blockFor(streamRole, storage), mostReadPages(streamRole));
+    textFile.open(name, blockFor(streamRole, storage), readPagesOf(streamRole));
     takeOpenedFile();
 }
 
@@ -39,7 +30,7 @@ void CheckStream::openDescriptor(int descriptor, const char* name, StreamRole st
 {
     fileName = shortTextOf(name);
     role = streamRole;
-    textFile.openDescriptor(descriptor, blockFor(streamRole, storage), mostReadPages(streamRole));
+    textFile.openDescriptor(descriptor, blockFor(streamRole, storage), readPagesOf(streamRole));
     takeOpenedFile();
 }
 
@@ -92,6 +83,20 @@ void CheckStream::reportReadAfterEnd() const
 void CheckStream::reportReadError() const
 {
     report(Verdict::Failure, "Ошибка чтения файла"_cp);
+}
+
+// The readable text of a file ends at its physical end or before its first
+// byte 26, whichever comes first: nothing behind a 26 is ever read.
+bool CheckStream::refillText()
+{
+    if (!textFile.refill())
+        return false;
+    size_t count;
+    const uint8_t* bytes = textFile.buffered(count);
+    size_t marker = findEndMarker(bytes, count);
+    if (marker < count)
+        textFile.endAt(textFile.position + marker);
+    return textFile.hasBuffered();
 }
 
 // The same as taking characters one by one while the lookahead is in set,

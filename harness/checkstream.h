@@ -6,10 +6,10 @@
 
 #include <stdint.h>
 
+#include "harness/inplace.h"
 #include "harness/verdict.h"
 #include "platform/files.h"
 #include "textutil/charset.h"
-#include "textutil/parseinteger.h"
 #include "textutil/shorttext.h"
 
 enum class StreamRole : uint8_t { Input = 0, Output = 1, Answer = 2 };
@@ -21,9 +21,19 @@ struct CheckStream {
     StreamRole role;
     uint8_t lookahead;
     bool isOpen;
-    bool generalReadingOnly; // set by a test to compare the two ways of reading
+    bool generalReadingOnly; // every line and number read the general way: by a test, or observeNumbers
     TextReader textFile;
     void (*numberRead)(int32_t value); // see observeNumbers
+
+    // The most pages a read of the role's file fills. The test description,
+    // some 80 KiB at most for a test of sound lines, is read two pages at a
+    // time: a dozen reads cost less than the fresh pages of bigger ones. The
+    // contestant's output may be a gigabyte of blanks, and its reads grow to
+    // the whole block.
+    static constexpr size_t readPagesOf(StreamRole streamRole)
+    {
+        return streamRole == StreamRole::Input ? 2 : TextReader::blockPages;
+    }
 
     // Reads into the role's own block, unless given storage: a second
     // stream of a role open at the same time needs a block of its own.
@@ -51,7 +61,7 @@ struct CheckStream {
     {
         uint8_t taken = guardEnd();
         if (isOpen) {
-            if (textFile.atEnd()) {
+            if (textEnded()) {
                 if (textFile.takeError() != 0) // a failed read is no end of the text
                     reportReadError();
                 setEnd(true);
@@ -74,87 +84,34 @@ struct CheckStream {
     void skipChars(const CharSet& set);
     bool endAfterBlanks();
 
-    // Token reading.
+    // Token reading, the general way.
     void skipLine();
     ShortText readToken(const CharSet& skipSet, const CharSet& stopSet);
     ShortText readLine();
     // Inline: a plan's thousands of values are read here, nearly all of
-    // them plain digits in the block.
+    // them taken in place.
     int32_t readNumber()
     {
         int32_t value;
-        return takeBufferedDigits(value) ? value : readAnyNumber();
+        return !generalReadingOnly && takeNumberInPlace(textFile, lookahead, value) ? value : readNumberGeneral();
     }
-    // The lines from the lookahead on, one after another, while each lies
-    // whole in the reader's block: each is taken as readLine would take it
-    // and handed to take, no more than most of them, in one pass; returns
-    // how many. A line is taken so when it is 1 to 255 characters and its line
-    // end, the byte after them and the TextReader::wideWindow bytes from its
-    // first on lie in the block's text; its bytes, valid until the next read
-    // of this stream, are followed by its line end (CR or LF). take must not
-    // read this stream. The line that stops the run is left to readLine.
+
+    // The lines from the lookahead on that can be taken in place, as
+    // readLine would take each, handed to take (harness/inplace.h); the line
+    // that stops the run is left to readLine.
     template <class Take>
-    int32_t takeBufferedLines(int32_t most, const Take& take)
+    int32_t takeLinesInPlace(int32_t most, const Take& take)
     {
-        if (!canTakeInPlace())
-            return 0;
-        size_t count;
-        const uint8_t* const start = textFile.buffered(count) - 1; // the lookahead
-        const uint8_t* at = start;
-        const uint8_t* const end = start + count + 1;
-        int32_t taken = 0;
-        size_t length, used;
-        while (taken < most && wholeLineAt(at, static_cast<size_t>(end - at), length, used)) {
-            take(TextView{reinterpret_cast<const char*>(at), static_cast<int>(length)});
-            at += used;
-            taken++;
-        }
-        textFile.skipBuffered(static_cast<size_t>(at - start)); // the byte at at is the lookahead
-        lookahead = *at;
-        return taken;
+        return generalReadingOnly ? 0 : ::takeLinesInPlace(textFile, lookahead, most, take);
     }
 
 private:
     void takeOpenedFile();
-    // Whether a run that starts at the lookahead can be taken in place: the
-    // lookahead is the last byte read from the block. That is never so at
-    // the end, whose 26 no block's text holds, nor before a first read.
-    bool canTakeInPlace() const { return !generalReadingOnly && textFile.lastReadIs(lookahead); }
-    // Whether a line that lies whole in start[0..available), as
-    // takeBufferedLines takes one, starts there; its length and the bytes it
-    // uses with its line end.
-    static bool wholeLineAt(const uint8_t* start, size_t available, size_t& length, size_t& used);
-    // The blanks from the lookahead on and 1 to mostPlainDigits plain digits
-    // after them, taken in place when a blank follows them in the block: the
-    // number readAnyNumber would give, in one step; the usual one digit
-    // between two blanks in fewer still. Otherwise takes nothing.
-    bool takeBufferedDigits(int32_t& value)
-    {
-        if (!canTakeInPlace())
-            return false;
-        size_t count;
-        const uint8_t* start = textFile.buffered(count) - 1; // the lookahead
-        size_t available = count + 1;
-        uint32_t digits;
-        if (available > 2 && BlankChars.has(start[0]) && (digits = static_cast<uint32_t>(start[1] - '0')) <= 9 &&
-            BlankChars.has(start[2])) {
-            textFile.skipBuffered(2); // the usual value: one digit between two blanks
-            lookahead = start[2];
-            value = static_cast<int32_t>(digits);
-            return true;
-        }
-        size_t first = spanOf(BlankChars, start, available);
-        // A digit after mostPlainDigits is no blank: the general way takes it.
-        size_t room = available - first < mostPlainDigits ? available - first : mostPlainDigits;
-        size_t stop = first + leadingDigits(start + first, room, digits);
-        if (stop == first || stop == available || !BlankChars.has(start[stop]))
-            return false;
-        textFile.skipBuffered(stop);
-        lookahead = start[stop];
-        value = static_cast<int32_t>(digits);
-        return true;
-    }
-    int32_t readAnyNumber();
+    // True at the end of the text: the file's end, its first byte 26, or a
+    // failed read. Consumes nothing, but refills the block when it is empty.
+    bool textEnded() { return !textFile.hasBuffered() && !refillText(); }
+    bool refillText();
+    int32_t readNumberGeneral();
     // The reports build their messages out of line, so that the readers'
     // frames hold no texts.
     [[noreturn, gnu::cold, gnu::noinline]] void reportNotANumber(const ShortText& token) const;

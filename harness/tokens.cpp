@@ -1,6 +1,8 @@
-// Token reading: lines, tokens between a skip set and a stop set, and
-// integers. Every fault goes through report, so it is the contestant's
-// presentation error on the output file and a failure on the jury's files.
+// Token reading, the general way: lines, tokens between a skip set and a
+// stop set, and integers, taken a character at a time (what can be taken in
+// place is in harness/inplace.h). Every fault goes through report, so it is
+// the contestant's presentation error on the output file and a failure on
+// the jury's files.
 
 #include "harness/checkstream.h"
 #include "textutil/parseinteger.h"
@@ -57,9 +59,9 @@ ShortText CheckStream::readLine()
 }
 
 // A token runs to the next blank whatever it holds, so "1,2" or "12abc" is
-// one token, and not a number. Plain numbers in the block never come here:
-// readNumber takes them in place.
-int32_t CheckStream::readAnyNumber()
+// one token, and not a number. Most plain numbers never come here: readNumber
+// takes them in place.
+int32_t CheckStream::readNumberGeneral()
 {
     skipChars(BlankChars);
     if (atEnd())
@@ -76,38 +78,4 @@ int32_t CheckStream::readAnyNumber()
 void CheckStream::reportNotANumber(const ShortText& token) const
 {
     report(Verdict::PresentationError, "Вместо \""_cp + token + "\" ожидалось целое число"_cp);
-}
-
-namespace {
-
-// The offset of the first line end in start[0..available) when it comes
-// within 256 bytes, else that bound: a short line is found in one wide test
-// of the window of bytes from start on, which must all be in the block's
-// text (available is at least the window).
-size_t lineEndWithin(const uint8_t* start, size_t available)
-{
-    constexpr size_t window = TextReader::wideWindow;
-    static_assert(window == 32, "one maskOf32 is the wide test");
-    uint32_t ends = maskOf32(start, '\r', '\n');
-    if (ends != 0)
-        return static_cast<size_t>(__builtin_ctz(ends));
-    size_t bound = available < ShortText::capacity + 1 ? available : ShortText::capacity + 1;
-    return window + findLineEnd(start + window, bound - window);
-}
-
-} // namespace
-
-// The last few lines of a block's text are left to the general way, so that
-// no wide test reads past the text into a page that was never touched.
-bool CheckStream::wholeLineAt(const uint8_t* start, size_t available, size_t& length, size_t& used)
-{
-    if (available < TextReader::wideWindow)
-        return false;
-    length = lineEndWithin(start, available);
-    if (length == 0 || length > ShortText::capacity || length == available)
-        return false;  // an empty line, one too long, or one whose end is not here
-    used = length + 1; // the line end too
-    if (start[length] == '\r' && used < available && start[used] == '\n')
-        used++;
-    return used < available; // else a CR whose LF could follow, or no byte after the line
 }

@@ -31,6 +31,7 @@
 #include "jury/pictures/picture.h"
 #include "jury/pictures/planpicture.h"
 #include "platform/files.h"
+#include "textutil/charset.h"
 
 namespace {
 

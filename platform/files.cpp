@@ -116,9 +116,9 @@ void useUp(iovec*& parts, size_t& count, size_t written)
 {
     block = storage.bytes;
     mostPages = mostBlockPages < 1 ? 1 : mostBlockPages < blockPages ? mostBlockPages : blockPages;
-    readPages = mostPages < 2 ? mostPages : 2;
+    readPages = mostPages < firstReadPages ? mostPages : firstReadPages;
     position = limit = 0;
-    textEnded = false;
+    ended = false;
 }
 
 [[gnu::always_inline]] inline void TextReader::takeSize()
@@ -158,21 +158,18 @@ void TextReader::close()
 
 bool TextReader::refill()
 {
-    if (textEnded || fd < 0)
+    if (ended || fd < 0)
         return false;
     ssize_t count = retried([&] { return ::read(fd, block, readPages * pageSize); });
-    readPages = 2 * readPages < mostPages ? 2 * readPages : mostPages;
+    readPages = pagesAfter(readPages, mostPages);
     if (count <= 0) {
         error = count < 0 ? errno : 0;
-        textEnded = true;
+        ended = true;
         return false;
     }
     position = 0;
     limit = static_cast<size_t>(count);
-    size_t marker = findEndMarker(block, limit);
-    textEnded = marker < limit;
-    limit = marker;
-    return position < limit;
+    return true;
 }
 
 const uint8_t* TextReader::buffered(size_t& count) const

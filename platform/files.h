@@ -7,7 +7,6 @@
 #include <stdint.h>
 
 #include "platform/layout.h"
-#include "textutil/charset.h"
 
 // A reader's block, in whole pages of its own, apart from the reader's few
 // fields: a read fills whole pages, and a page is touched only when a read
@@ -16,44 +15,53 @@ struct alignas(pageSize) ReadBlock {
     uint8_t bytes[64 * 1024];
 };
 
-// Hands out a file's raw bytes one at a time from a block buffer. The
-// readable text ends at the physical end of the file or before its first
-// byte 26, whichever comes first; nothing behind a 26 is ever read.
+// Hands out a file's raw bytes one at a time from a block buffer, as stored:
+// no translation of line ends or code pages. Where the text ends before the
+// file does is its owner's rule, which ends it with endAt.
 struct TextReader {
     static constexpr size_t blockSize = sizeof(ReadBlock::bytes);
     static constexpr size_t blockPages = blockSize / pageSize;
-    static constexpr size_t wideWindow = 32; // the bytes a wide test takes at once
+    // Every read fills the block from its start, so the pages a file touches
+    // are those of its largest read, and a fresh page costs more than a
+    // read: the first read asks for firstReadPages, each one after it for
+    // twice as many as the last, up to the reader's most.
+    static constexpr size_t firstReadPages = 2;
+    static constexpr size_t pagesAfter(size_t pages, size_t most) { return 2 * pages < most ? 2 * pages : most; }
 
     int fd;
     int error;        // of the last operation; takeError reads and clears it
     int64_t size;     // in bytes, as the open found it
     size_t readPages; // pages of the block the next read fills at most
-    size_t mostPages; // the most a read may fill, at most blockPages
+    size_t mostPages; // the most a read may fill, 1 to blockPages
     size_t position;  // next byte to hand out
-    size_t limit;     // end of the readable bytes in block
-    bool textEnded;   // the end of the text has been seen: a 26 or the file's end
+    size_t limit;     // end of the bytes to hand out in block
+    bool ended;       // no more reads: the file's end, a failed read or endAt
     uint8_t* block;   // the bytes of the owner's ReadBlock
 
     // Opens an existing file read-only, once, and takes its size from the
-    // open descriptor. A directory does not open. Every read fills storage
-    // from its start, so the pages a file touches are those of its largest
-    // read, and a fresh page costs more than a read: the first read asks for
-    // two pages, each one after it for twice as many as the last, up to
-    // mostPages.
+    // open descriptor. A directory does not open.
     void open(const char* path, ReadBlock& storage, size_t mostPages = blockPages);
     // The same for a file already open on descriptor, such as standard
     // input: the reader owns it from here on. A descriptor that is not open
     // leaves EBADF, a directory EISDIR, as open would.
     void openDescriptor(int descriptor, ReadBlock& storage, size_t mostPages = blockPages);
     void close();
-    // True at the end of the text. Consumes nothing, but refills the block
-    // when it is empty. A failed read is an end too, with its error code
-    // left behind: the caller must not take it for the end of the file.
-    bool atEnd() { return position >= limit && !refill(); }
-    // The next byte; only after atEnd has said there is one.
+    bool hasBuffered() const { return position < limit; }
+    // Reads the next bytes into the block, from its start; false when none
+    // came: at the end of the file, after endAt, or on a failed read, whose
+    // error code is left behind (the caller must not take it for the end).
+    bool refill();
+    // The text ends at offset in the block, at or after the position: no
+    // byte from there on is handed out, and nothing more is read.
+    void endAt(size_t offset)
+    {
+        limit = offset;
+        ended = true;
+    }
+    // The next byte; only while hasBuffered.
     uint8_t readByte() { return block[position++]; }
-    // The readable bytes already in the block, for loops that want to scan
-    // them in place; drop the ones used with skipBuffered.
+    // The bytes already in the block and not yet handed out, for loops that
+    // want to scan them in place; drop the ones used with skipBuffered.
     const uint8_t* buffered(size_t& count) const;
     void skipBuffered(size_t count) { position += count; }
     // Whether the byte readByte gave last is byte and still lies in the
@@ -62,7 +70,6 @@ struct TextReader {
     int takeError();
 
 private:
-    bool refill(); // false at the end of the text or on a failed read
     void startReading(ReadBlock& storage, size_t mostPages);
     void takeSize(); // of the file open on fd, which a directory or a failed fstat closes
 };

@@ -65,7 +65,7 @@ TEST(ParseIntegerTest, Table)
         EXPECT_EQ(parsed.value, c.value) << '"' << c.text << '"';
         EXPECT_EQ(parsed.errorPosition, c.errorPosition) << '"' << c.text << '"';
         std::string roomy = c.text + "9x9x9x9x"; // bytes past the end that are read and must not count
-        parsed = parseIntegerWithRoom(roomy.data(), static_cast<int>(c.text.size()));
+        parsed = parseIntegerInPlace(roomy.data(), static_cast<int>(c.text.size()));
         EXPECT_EQ(parsed.value, c.value) << "with room: \"" << c.text << '"';
         EXPECT_EQ(parsed.errorPosition, c.errorPosition) << "with room: \"" << c.text << '"';
     }
@@ -82,7 +82,7 @@ TEST(ParseIntegerTest, WithRoomAgreesOnRandomTexts)
         for (char& byte : bytes)
             byte = alphabet[random() % (sizeof alphabet - 1)];
         int length = static_cast<int>(random() % 10);
-        ParsedInteger expected = parseInteger(bytes, length), got = parseIntegerWithRoom(bytes, length);
+        ParsedInteger expected = parseInteger(bytes, length), got = parseIntegerInPlace(bytes, length);
         ASSERT_EQ(got.value, expected.value) << std::string(bytes, static_cast<size_t>(length));
         ASSERT_EQ(got.errorPosition, expected.errorPosition) << std::string(bytes, static_cast<size_t>(length));
     }

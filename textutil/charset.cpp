@@ -116,6 +116,36 @@ size_t wideSpan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t
     return i;
 }
 
+// The wide scans for one byte alone, which needs one comparison a block:
+// the end marker is looked for in every byte a read gives.
+__attribute__((target("avx2"))) size_t wideFindAvx2(uint8_t byte, const uint8_t* bytes, size_t i, size_t count)
+{
+    const __m256i m = _mm256_set1_epi8(static_cast<char>(byte));
+    auto at = [&](size_t offset) __attribute__((target("avx2")))
+    {
+        return _mm256_cmpeq_epi8(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(bytes + offset)), m);
+    };
+    for (; i + 128 <= count; i += 128)
+        if (!_mm256_testz_si256(_mm256_or_si256(at(i), at(i + 32)), _mm256_or_si256(at(i), at(i + 32))) ||
+            !_mm256_testz_si256(_mm256_or_si256(at(i + 64), at(i + 96)), _mm256_or_si256(at(i + 64), at(i + 96))))
+            break;
+    return i;
+}
+
+size_t wideFind(uint8_t byte, const uint8_t* bytes, size_t i, size_t count)
+{
+    if (useAvx2(count - i))
+        i = wideFindAvx2(byte, bytes, i, count);
+    const __m128i m = _mm_set1_epi8(static_cast<char>(byte));
+    auto at = [&](size_t offset) {
+        return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset)), m);
+    };
+    for (; i + 64 <= count; i += 64)
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)))) != 0)
+            break;
+    return i;
+}
+
 template <bool Inside>
 size_t wideScan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t count)
 {
@@ -156,7 +186,9 @@ size_t findEither(const uint8_t* bytes, size_t count)
         if (hits != 0)
             return i + static_cast<size_t>(__builtin_ctz(hits));
     }
-    if (i == 64) {
+    if (i == 64 && first == second) {
+        i = wideFind(first, bytes, i, count);
+    } else if (i == 64) {
         const uint8_t members[4] = {first, second, first, second};
         i = wideScan<false>(members, bytes, i, count);
     }

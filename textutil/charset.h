@@ -69,25 +69,34 @@ inline constexpr uint8_t EndMarker = 26;
 size_t findEndMarker(const uint8_t* bytes, size_t count);
 size_t findLineEnd(const uint8_t* bytes, size_t count);
 
-// Bit i set where bytes[i] is a or b, over the 32 bytes from bytes on, all
+// Bit i set where bytes[i] is a or b, over the 16 bytes from bytes on, all
 // of which must be readable: the whole of a short line in a few
 // instructions, wherever its ends lie.
-inline uint32_t maskOf32(const uint8_t* bytes, uint8_t a, uint8_t b)
+inline uint32_t maskOf16(const uint8_t* bytes, uint8_t a, uint8_t b)
 {
 #ifdef __SSE2__
-    const __m128i va = _mm_set1_epi8(static_cast<char>(a)), vb = _mm_set1_epi8(static_cast<char>(b));
-    auto half = [&](const uint8_t* at) {
-        __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
-        __m128i found = a == b ? _mm_cmpeq_epi8(v, va) : _mm_or_si128(_mm_cmpeq_epi8(v, va), _mm_cmpeq_epi8(v, vb));
-        return static_cast<uint32_t>(_mm_movemask_epi8(found));
-    };
-    return half(bytes) | half(bytes + 16) << 16;
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
+    const __m128i found = a == b ? _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(a)))
+                                 : _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(a))),
+                                                _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b))));
+    return static_cast<uint32_t>(_mm_movemask_epi8(found));
 #else
     uint32_t mask = 0;
-    for (int i = 0; i < 32; i++)
+    for (int i = 0; i < 16; i++)
         mask |= static_cast<uint32_t>(bytes[i] == a || bytes[i] == b) << i;
     return mask;
 #endif
+}
+
+// The same over the 32 bytes from bytes on.
+inline uint32_t maskOf32(const uint8_t* bytes, uint8_t a, uint8_t b)
+{
+    return maskOf16(bytes, a, b) | maskOf16(bytes + 16, a, b) << 16;
+}
+
+inline uint32_t maskOf16(const uint8_t* bytes, uint8_t byte)
+{
+    return maskOf16(bytes, byte, byte);
 }
 
 inline uint32_t maskOf32(const uint8_t* bytes, uint8_t byte)

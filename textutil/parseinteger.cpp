@@ -67,7 +67,7 @@ ParsedInteger parseHexadecimal(Cursor& at, bool negative)
 
 } // namespace
 
-ParsedInteger parseIntegerInFull(const char* bytes, int length)
+ParsedInteger parseInteger(const char* bytes, int length)
 {
     Cursor at{bytes, length};
     while (at.within() && at.byte() == ' ')

@@ -21,9 +21,13 @@ struct ParsedInteger {
 inline constexpr size_t mostPlainDigits = 9;
 static_assert(999999999 < INT32_MAX && 9999999999 > INT32_MAX);
 
-// The whole grammar, for any text; parseInteger calls it for all but a run
-// of 1 to mostPlainDigits plain digits.
-ParsedInteger parseIntegerInFull(const char* bytes, int length);
+// The whole grammar, for any text: the general way.
+ParsedInteger parseInteger(const char* bytes, int length);
+
+inline ParsedInteger parseInteger(const ShortText& text)
+{
+    return parseInteger(text.bytes, text.length);
+}
 
 // How many plain digits bytes[0..count) starts with, and in value the
 // number they make, modulo 2^32: exact for mostPlainDigits of them or fewer.
@@ -41,45 +45,55 @@ inline size_t leadingDigits(const uint8_t* bytes, size_t count, uint32_t& value)
     return i;
 }
 
-// Most integers are a few plain digits, which never leave the range: they
-// are read inline, where the caller's loop runs.
-inline ParsedInteger parseInteger(const char* bytes, int length)
+// Digits read four bytes at a time, from a text whose first four bytes can
+// all be read, those past its end included; length 1 to 4.
+//
+// The word holds text byte k in bits 8k to 8k + 7, the first byte lowest.
+// XOR with 0x30 turns each of "0" to "9" into 0 to 9 and every other byte
+// into 10 or more. A byte d then gets bit 7 from d + 0x76 when d is 10 to
+// 0x7F, and from d itself when it is 0x80 or more; a digit, at most 9, gets
+// none (9 + 0x76 = 0x7F) and carries nothing into the byte above. Only a
+// byte of 0x8A or more carries (d + 0x76 > 0xFF), and only upwards, into
+// the bytes of later text: a false bit there follows a true one in an
+// earlier byte, or lies past the end. So, once the bytes past the end are
+// shifted out, no bit is left exactly when the whole text is digits.
+//
+// The same shift puts zeros in front: four digits D1 (highest) to D4 in
+// bytes 0 to 3. digits * 10 + (digits >> 8) gives in byte 0 the pair
+// 10 D1 + D2 and in byte 2 the pair 10 D3 + D4, each at most 99, so that no
+// byte carries into the next; the value is 100 times the first pair plus
+// the second.
+inline uint32_t fourBytesAt(const char* bytes)
 {
-    uint32_t value;
-    if (length < 1 || static_cast<size_t>(length) > mostPlainDigits ||
-        leadingDigits(reinterpret_cast<const uint8_t*>(bytes), static_cast<size_t>(length), value) !=
-            static_cast<size_t>(length))
-        return parseIntegerInFull(bytes, length);
-    return {static_cast<int32_t>(value), 0};
-}
-
-// parseInteger for a text whose first eight bytes can all be read, those
-// past its end included: one to eight plain digits are read in one step of
-// eight bytes, the most significant digit in the lowest byte.
-inline ParsedInteger parseIntegerWithRoom(const char* bytes, int length)
-{
-#if __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    if (length >= 1 && length <= 8) {
-        uint64_t word;
-        __builtin_memcpy(&word, bytes, 8);
-        const int unused = 8 * (8 - length);          // the bits of the bytes past the end
-        uint64_t digits = word ^ 0x3030303030303030u; // '0' to '9' become 0 to 9
-        uint64_t notDigits = ((digits + 0x7676767676767676u) | digits) & 0x8080808080808080u;
-        if ((notDigits << unused) == 0) {
-            digits <<= unused;                    // leading zeros in place of the bytes past the end
-            digits = digits * 10 + (digits >> 8); // pairs of digits
-            constexpr uint64_t pairs = 0x000000FF000000FF;
-            uint64_t value = ((digits & pairs) * (100 + (uint64_t{1000000} << 32)) +
-                              ((digits >> 16) & pairs) * (1 + (uint64_t{10000} << 32))) >>
-                             32;
-            return {static_cast<int32_t>(value), 0};
-        }
-    }
+    uint32_t word;
+    __builtin_memcpy(&word, bytes, 4);
+#if __BYTE_ORDER__ == __ORDER_BIG_ENDIAN__
+    word = __builtin_bswap32(word);
 #endif
-    return parseInteger(bytes, length);
+    return word ^ 0x30303030u; // '0' to '9' become 0 to 9
 }
 
-inline ParsedInteger parseInteger(const ShortText& text)
+inline bool plainDigitsInPlace(const char* bytes, int length)
 {
-    return parseInteger(text.bytes, text.length);
+    const uint32_t digits = fourBytesAt(bytes);
+    const uint32_t notDigits = ((digits + 0x76767676u) | digits) & 0x80808080u;
+    return (notDigits << (8 * (4 - length))) == 0; // the bytes past the end shifted out
+}
+
+// The number of plain digits that plainDigitsInPlace has accepted.
+inline uint32_t digitsInPlace(const char* bytes, int length)
+{
+    uint32_t digits = fourBytesAt(bytes) << (8 * (4 - length)); // leading zeros in place of the bytes past the end
+    digits = digits * 10 + (digits >> 8);                       // pairs of digits
+    return (digits & 0xFF) * 100 + (digits >> 16 & 0xFF);
+}
+
+// parseInteger for a text whose first four bytes can all be read: one to
+// four plain digits, every number of a performer, in one step, and
+// anything else the general way.
+inline ParsedInteger parseIntegerInPlace(const char* bytes, int length)
+{
+    if (length >= 1 && length <= 4 && plainDigitsInPlace(bytes, length))
+        return {static_cast<int32_t>(digitsInPlace(bytes, length)), 0};
+    return parseInteger(bytes, length);
 }
