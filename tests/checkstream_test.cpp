@@ -1,7 +1,10 @@
-// The stream primitives and the token reading on small files. Reports end the
-// process, so they are run as death tests with standard output kept in a file.
+// The stream primitives and the token reading on small files, each test both
+// ways: with lines and numbers taken in place where they can be, and with
+// every one read the general way. Reports end the process, so they are run
+// as death tests with standard output kept in a file.
 #include "harness/checkstream.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
@@ -13,17 +16,41 @@
 
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "textutil/textutil.h"
 
 namespace {
 
-class StreamTest : public testing::Test {
+// Where the reads of a role's file begin, from the second on, below size:
+// the read sizes as the stream asks for them.
+std::vector<size_t> readStarts(StreamRole role, size_t size)
+{
+    const size_t most = CheckStream::readPagesOf(role);
+    std::vector<size_t> starts;
+    size_t pages = std::min(TextReader::firstReadPages, most);
+    for (size_t start = pages * pageSize; start < size; start += pages * pageSize) {
+        starts.push_back(start);
+        pages = TextReader::pagesAfter(pages, most);
+    }
+    return starts;
+}
+
+// The parameter: every line and number read the general way.
+class StreamTest : public testing::TestWithParam<bool> {
 protected:
     Scratch files;
     std::unique_ptr<CheckStream> stream = std::make_unique<CheckStream>();
 
+    bool inPlace() const { return !GetParam(); }
+
+    void openPath(const std::string& path, StreamRole role)
+    {
+        stream->generalReadingOnly = !inPlace();
+        stream->open(path.c_str(), role);
+    }
+
     CheckStream& openOn(const std::string& content, StreamRole role = StreamRole::Input)
     {
-        stream->open(files.write("file", content).c_str(), role);
+        openPath(files.write("file", content), role);
         return *stream;
     }
 
@@ -58,7 +85,7 @@ protected:
         EXPECT_EQ(reported(), expected);                                                                               \
     } while (0)
 
-TEST_F(StreamTest, TextEndsAtThePhysicalEndOrTheFirstByte26)
+TEST_P(StreamTest, TextEndsAtThePhysicalEndOrTheFirstByte26)
 {
     const std::pair<std::string, std::string> cases[] = {
         {"", ""},
@@ -80,7 +107,7 @@ TEST_F(StreamTest, TextEndsAtThePhysicalEndOrTheFirstByte26)
     }
 }
 
-TEST_F(StreamTest, ReadsAcrossBlockBoundaries)
+TEST_P(StreamTest, ReadsAcrossBlockBoundaries)
 {
     std::string content;
     for (size_t i = 0; i < 3 * TextReader::blockSize + 7; i++)
@@ -89,23 +116,22 @@ TEST_F(StreamTest, ReadsAcrossBlockBoundaries)
     EXPECT_EQ(takeAll(), content);
     stream->close();
 
-    // A 26 that is the first byte of a read: the input's reads are two pages
-    // each; the output's are two, four, eight, then sixteen.
-    const std::pair<StreamRole, size_t> firstOfARead[] = {{StreamRole::Input, 2 * pageSize},
-                                                          {StreamRole::Input, 6 * pageSize},
-                                                          {StreamRole::Output, 6 * pageSize},
-                                                          {StreamRole::Output, 30 * pageSize},
-                                                          {StreamRole::Output, 30 * pageSize + TextReader::blockSize}};
-    for (auto [role, at] : firstOfARead) {
-        std::string cut = content;
-        cut[at] = '\x1A';
-        openOn(cut, role);
-        EXPECT_EQ(takeAll(), content.substr(0, at)) << at;
-        stream->close();
+    // A 26 that is the first byte of a read, at the first reads of the input
+    // and at every read of the output.
+    for (auto [role, most] : {std::pair{StreamRole::Input, 3}, std::pair{StreamRole::Output, 99}}) {
+        std::vector<size_t> starts = readStarts(role, content.size());
+        starts.resize(std::min(starts.size(), size_t(most)));
+        for (size_t at : starts) {
+            std::string cut = content;
+            cut[at] = '\x1A';
+            openOn(cut, role);
+            EXPECT_EQ(takeAll(), content.substr(0, at)) << at;
+            stream->close();
+        }
     }
 }
 
-TEST_F(StreamTest, SkippingBlanksCrossesBlocksAndStopsAtTheFirstOtherByte)
+TEST_P(StreamTest, SkippingBlanksCrossesBlocksAndStopsAtTheFirstOtherByte)
 {
     std::string blanks;
     for (size_t i = 0; i < 2 * TextReader::blockSize + 3; i++)
@@ -124,7 +150,7 @@ TEST_F(StreamTest, SkippingBlanksCrossesBlocksAndStopsAtTheFirstOtherByte)
     EXPECT_TRUE(stream->endAfterBlanks());
 }
 
-TEST_F(StreamTest, EndAfterBlanksLeavesTheFirstOtherByteInTheLookahead)
+TEST_P(StreamTest, EndAfterBlanksLeavesTheFirstOtherByteInTheLookahead)
 {
     const std::pair<std::string, int> cases[] = {
         {" \t\r\n", -1}, {"  \f ", '\f'}, {std::string(" \0", 2), 0}, {"\v", '\v'}, {"\x1A", -1},
@@ -142,9 +168,9 @@ TEST_F(StreamTest, EndAfterBlanksLeavesTheFirstOtherByteInTheLookahead)
     EXPECT_TRUE(stream->endAfterBlanks());
 }
 
-TEST_F(StreamTest, AMissingInputFileIsEmptyWithoutAMessage)
+TEST_P(StreamTest, AMissingInputFileIsEmptyWithoutAMessage)
 {
-    stream->open(files.path("missing").c_str(), StreamRole::Input);
+    openPath(files.path("missing"), StreamRole::Input);
     EXPECT_FALSE(stream->isOpen);
     EXPECT_TRUE(stream->atEnd());
     EXPECT_REPORT(
@@ -152,7 +178,7 @@ TEST_F(StreamTest, AMissingInputFileIsEmptyWithoutAMessage)
         failureReport(bytes("Неожиданный конец файла, ожидалось целое число ("_cp) + files.path("missing") + ")"));
 }
 
-TEST_F(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
+TEST_P(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
 {
     openOn("  \t-17\r\n");
     EXPECT_EQ(stream->readNumber(), -17);
@@ -182,13 +208,13 @@ TEST_F(StreamTest, NumbersBetweenBlanksLeaveTheBlankInTheLookahead)
 
 // A pipe hands out what has been written so far: a number at the end of what
 // one read gave goes on in the next, whatever the block holds behind it.
-TEST_F(StreamTest, ANumberCutBetweenTwoReadsOfAPipeIsWhole)
+TEST_P(StreamTest, ANumberCutBetweenTwoReadsOfAPipeIsWhole)
 {
     int ends[2];
     ASSERT_EQ(pipe(ends), 0);
     auto put = [&](const char* text) { ASSERT_EQ(write(ends[1], text, strlen(text)), ssize_t(strlen(text))); };
     put("7 7 7  7 7 7 7 7\n"); // blanks at 3 and 6 for the reads below to leave behind
-    stream->open(("/proc/self/fd/" + std::to_string(ends[0])).c_str(), StreamRole::Output);
+    openPath("/proc/self/fd/" + std::to_string(ends[0]), StreamRole::Output);
     for (int i = 0; i < 8; i++)
         EXPECT_EQ(stream->readNumber(), 7);
     put(" 12"); // read alone; the block still holds the blanks of the first read behind it
@@ -203,7 +229,7 @@ TEST_F(StreamTest, ANumberCutBetweenTwoReadsOfAPipeIsWhole)
     close(ends[0]);
 }
 
-TEST_F(StreamTest, TokensAndLinesHoldAtMost255Characters)
+TEST_P(StreamTest, TokensAndLinesHoldAtMost255Characters)
 {
     openOn(std::string(255, '0') + " ");
     EXPECT_EQ(stream->readNumber(), 0);
@@ -269,7 +295,7 @@ void perform(CheckStream& stream, Operation operation)
     }
 }
 
-TEST_F(StreamTest, ReportsOnEachStream)
+TEST_P(StreamTest, ReportsOnEachStream)
 {
     for (const ReportRow& row : reportRows) {
         SCOPED_TRACE(row.what);
@@ -282,7 +308,7 @@ TEST_F(StreamTest, ReportsOnEachStream)
     }
 }
 
-TEST_F(StreamTest, LineEnds)
+TEST_P(StreamTest, LineEnds)
 {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
         {"ab\r\ncd", {"ab", "cd"}}, {"ab\rcd\n", {"ab", "cd"}}, {"\n\r", {"", ""}},
@@ -298,6 +324,149 @@ TEST_F(StreamTest, LineEnds)
         stream->close();
     }
 }
+
+// Lines and values followed by enough text, blanks never read, for the
+// in-place way to take them: each way gives the same lines and values and
+// leaves the first blank of the padding in the lookahead.
+const std::string padding(4 * inPlaceWindow, ' ');
+
+// A line as the test description reads it: in place when it can be, else
+// by readLine; whether it was taken in place.
+bool nextLine(CheckStream& stream, std::string& line)
+{
+    if (stream.takeLinesInPlace(
+            1, [&](const LineInPlace& taken) { line.assign(taken.bytes, static_cast<size_t>(taken.length)); }) == 1)
+        return true;
+    line = bytes(stream.readLine());
+    return false;
+}
+
+TEST_P(StreamTest, LinesAreTheSameInPlace)
+{
+    const std::pair<std::string, std::vector<std::string>> cases[] = {
+        {"ab\r\ncd\n", {"ab", "cd"}},
+        {"ab\rcd\r\n", {"ab", "cd"}},
+        {"+ 1 x\n\r- 2\r\r\n", {"+ 1 x", "", "- 2", ""}},
+        {" \t lead\r\n", {" \t lead"}},
+        {std::string(15, 'a') + "\n" + std::string(16, 'b') + "\r\n" + std::string(31, 'c') + "\r" +
+             std::string(32, 'd') + "\n",
+         {std::string(15, 'a'), std::string(16, 'b'), std::string(31, 'c'), std::string(32, 'd')}},
+        {std::string(255, 'x') + "\r\nnext\n", {std::string(255, 'x'), "next"}},
+    };
+    int inPlaceLines = 0;
+    for (const auto& [content, lines] : cases) {
+        openOn(content + padding);
+        for (const std::string& expected : lines) {
+            std::string line;
+            inPlaceLines += nextLine(*stream, line);
+            EXPECT_EQ(line, expected) << testing::PrintToString(content);
+        }
+        EXPECT_EQ(stream->lookahead, ' ') << testing::PrintToString(content);
+        stream->close();
+    }
+    EXPECT_EQ(inPlaceLines > 0, inPlace()); // the lines reach the way under test
+}
+
+TEST_P(StreamTest, ValuesAreTheSameInPlace)
+{
+    struct Case {
+        std::string content;
+        std::vector<int32_t> values;
+        char after; // the lookahead after the last value
+    };
+    const Case cases[] = {
+        {"1 0 1 ", {1, 0, 1}, ' '},
+        {"1\r\n0\r\n1\r\n", {1, 0, 1}, '\r'},
+        {"1\n0\n\n1\t", {1, 0, 1}, '\t'},
+        {" \r\n\t 7\r ", {7}, '\r'},
+        {"3 14\r\n999999999 0000000001\n", {3, 14, 999999999, 1}, '\n'},
+        {"1234567890 -5 +3 $ff 2147483647 ", {1234567890, -5, 3, 255, 2147483647}, ' '},
+    };
+    for (const Case& c : cases) {
+        openOn(c.content + padding, StreamRole::Output);
+        for (int32_t value : c.values)
+            EXPECT_EQ(stream->readNumber(), value) << testing::PrintToString(c.content);
+        EXPECT_EQ(stream->lookahead, c.after) << testing::PrintToString(c.content);
+        EXPECT_TRUE(stream->endAfterBlanks());
+        stream->close();
+    }
+}
+
+} // namespace
+
+// The words of a line taken in place are those that splitAt gives, and a
+// usual line's words and number are its words' first bytes and integer.
+namespace {
+
+struct WordsRow {
+    std::string line;
+    bool usual;
+};
+
+ShortText splitOff(ShortText& line)
+{
+    ShortText head;
+    splitAt(line, ' ', head, line);
+    return head;
+}
+
+TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
+{
+    const WordsRow rows[] = {
+        {"+ 12 \x8b \x84", true},
+        {"- 7 \x8f", true},
+        {"+ 5", true},
+        {"+ 1000 \x8b \x84", true},
+        {"x 0000 y z", true},
+        {"+ 12345 \x8b", false},
+        {" + 1 \x8b", false},
+        {"+  1 \x8b", false},
+        {"+ 1 \x8b ", false},
+        {"+ 1\t\x8b \x84", false},
+        {"+ $A \x8b", false},
+        {"+ -1 \x8b", false},
+        {"+ 1 \x8b\x8b \x84", false},
+        {"++ 1 \x8b \x84", false},
+        {"+ 1 \x8b \x84 x", false},
+        {"+ 1 \x8b  \x84", false},
+        {"+", false},
+        {"+ ", false},
+        {"+ 1 " + std::string(30, 'w') + " \x84", false},
+    };
+    Scratch files;
+    for (const WordsRow& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.line));
+        ShortText rest = shortTextOf(row.line.c_str());
+        const std::string expected[4] = {bytes(splitOff(rest)), bytes(splitOff(rest)), bytes(splitOff(rest)),
+                                         bytes(splitOff(rest))};
+        CheckStream stream{};
+        stream.open(files.write("line", row.line + "\r\n" + padding).c_str(), StreamRole::Input);
+        int32_t taken = stream.takeLinesInPlace(1, [&](const LineInPlace& line) {
+            line.splitWords<4>([&](const TextView(&words)[4]) {
+                for (int i = 0; i < 4; i++)
+                    EXPECT_EQ(std::string(words[i].bytes, static_cast<size_t>(words[i].length)), expected[i]) << i;
+                ParsedInteger number = LineInPlace::integerOf(words[1]),
+                              general = parseInteger(words[1].bytes, words[1].length);
+                EXPECT_EQ(number.value, general.value);
+                EXPECT_EQ(number.errorPosition, general.errorPosition);
+            });
+            UsualLine usual;
+            ASSERT_EQ(line.isUsual(usual), row.usual);
+            if (row.usual) {
+                auto firstByte = [&](int i) { return expected[i].empty() ? '\r' : expected[i][0]; };
+                EXPECT_EQ(usual.first, static_cast<uint8_t>(firstByte(0)));
+                EXPECT_EQ(usual.third, static_cast<uint8_t>(firstByte(2)));
+                EXPECT_EQ(usual.fourth, static_cast<uint8_t>(firstByte(3)));
+                EXPECT_EQ(usual.number, parseInteger(shortTextOf(expected[1].c_str())).value);
+            }
+        });
+        EXPECT_EQ(taken, 1);
+        stream.close();
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, StreamTest, testing::Values(false, true),
+                         [](const testing::TestParamInfo<bool>& way) { return way.param ? "General" : "InPlace"; });
 
 } // namespace
 

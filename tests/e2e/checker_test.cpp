@@ -2,12 +2,14 @@
 // file with the exit code and the exact console report expected.
 #include <gtest/gtest.h>
 
+#include "harness/inplace.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
 namespace {
 
 const std::string checker = CHECKER_BINARY;
+const std::string generalReader = GENERAL_READING_DRIVER;
 
 struct CheckCase {
     const char* name;
@@ -30,15 +32,37 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
     return text;
 }
 
+// Every row runs three ways with the same expected bytes: as it is written;
+// through the checker that reads every line and number the general way;
+// and padded at the end, behind the last event line and value, so that
+// every line and value lies in a read with the room after it that reading
+// in place needs, and is taken in place. The padding is blanks, after a
+// line end on the input: the check reads only blanks there, or takes them
+// for the empty lines that a missing one would give.
+enum class Way { AsWritten, General, InPlace };
+
+const std::string padding(4 * inPlaceWindow, ' ');
+
+RunResult runWay(Way way, const Scratch& files, const CheckCase& c)
+{
+    const std::string tail = way == Way::InPlace ? padding : "";
+    std::vector<std::string> args = {"checker", files.write("input.txt", c.input + (tail.empty() ? "" : "\n") + tail),
+                                     files.write("output.txt", c.output + tail),
+                                     files.write("answer.txt", c.answer + tail)};
+    return runProgram(way == Way::General ? generalReader : checker, args);
+}
+
 void check(const CheckCase& c)
 {
     SCOPED_TRACE(c.name);
-    Scratch files;
-    std::string in = files.write("input.txt", c.input);
-    std::string ans = files.write("answer.txt", c.answer);
-    RunResult run = runProgram(checker, {"checker", in, files.write("output.txt", c.output), ans});
-    EXPECT_EQ(run.exitCode, c.exitCode);
-    EXPECT_EQ(run.out, replaceAll(replaceAll(c.report, "{in}", in), "{ans}", ans));
+    for (Way way : {Way::AsWritten, Way::General, Way::InPlace}) {
+        SCOPED_TRACE(way == Way::AsWritten ? "as written" : way == Way::General ? "the general way" : "in place");
+        Scratch files;
+        RunResult run = runWay(way, files, c);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out,
+                  replaceAll(replaceAll(c.report, "{in}", files.path("input.txt")), "{ans}", files.path("answer.txt")));
+    }
 }
 
 // One singer enters from the left and leaves to the right.
@@ -241,9 +265,8 @@ TEST(CheckerTest, TheBundledExamples)
     };
     for (const auto& [name, exitCode] : examples) {
         std::string dir = std::string(EXAMPLES_DIR) + "/" + name + "/";
-        RunResult run = runProgram(checker, {"checker", dir + "input.txt", dir + "output.txt", dir + "answer.txt"});
-        EXPECT_EQ(run.exitCode, exitCode) << name;
-        EXPECT_EQ(run.out, readFileIfAny(dir + "expected.txt").value_or("<no expected.txt>")) << name;
+        auto file = [&](const char* which) { return readFileIfAny(dir + which).value_or("<missing>"); };
+        check({name, file("input.txt"), file("output.txt"), file("answer.txt"), exitCode, file("expected.txt")});
     }
 }
 

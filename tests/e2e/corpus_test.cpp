@@ -1,16 +1,34 @@
 // Every file the fuzzers kept, run through the checker: each run ends with a
-// known exit code and a well-formed report, on the console and in a result file.
+// known exit code and a well-formed report, on the console and in a result
+// file, and the same report three ways: as the file is, through the checker
+// that reads every line and number the general way, and with the files
+// padded at the end with blanks (after a line end on the input), so that
+// what they hold is taken in place.
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
 
+#include "harness/inplace.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
 namespace {
 
 const std::string checker = CHECKER_BINARY;
+const std::string generalReader = GENERAL_READING_DRIVER;
 const std::string fuzzDir = FUZZ_DIR;
+
+// The report with the name of a copy put back to its file's, of the same
+// length, also where a cut at 255 bytes left only its first bytes at the end.
+std::string renamed(std::string report, const std::string& copy, const std::string& file)
+{
+    for (size_t at = 0; (at = report.find(copy, at)) != std::string::npos; at += file.size())
+        report.replace(at, copy.size(), file);
+    for (size_t n = copy.size(); n > 0; n--)
+        if (report.size() >= n && report.compare(report.size() - n, n, copy, 0, n) == 0)
+            return report.replace(report.size() - n, n, file, 0, n);
+    return report;
+}
 
 std::string verdictTextOf(int exitCode)
 {
@@ -47,12 +65,35 @@ bool wellFormedResultFile(const std::string& content)
     return std::regex_match(content, threeLines);
 }
 
+// The same report from the general way and from the padded files.
+void checkBothWays(const std::string& input, const std::string& output, const std::string& answer,
+                   const RunResult& console)
+{
+    RunResult general = runProgram(generalReader, {"checker", input, output, answer});
+    EXPECT_EQ(general.exitCode, console.exitCode) << "the general way";
+    EXPECT_EQ(general.out, console.out) << "the general way";
+
+    // Each copy's path as long as its file's, so that a message cut at 255
+    // bytes with the name in it is cut at the same place.
+    Scratch files;
+    const std::string padding(4 * inPlaceWindow, ' ');
+    auto padded = [&](char name, const std::string& path, const std::string& before) {
+        const size_t length = path.size() - std::min(path.size() - 1, files.path("").size());
+        return files.write(std::string(length, name), readFileIfAny(path).value_or("") + before + padding);
+    };
+    std::string in = padded('i', input, "\n"), out = padded('o', output, ""), ans = padded('a', answer, "");
+    RunResult inPlace = runProgram(checker, {"checker", in, out, ans});
+    EXPECT_EQ(inPlace.exitCode, console.exitCode) << "padded";
+    EXPECT_EQ(renamed(renamed(inPlace.out, in, input), ans, answer), console.out) << "padded";
+}
+
 void checkRun(const std::string& input, const std::string& output, const std::string& answer)
 {
     SCOPED_TRACE(input + " " + output);
     RunResult console = runProgram(checker, {"checker", input, output, answer});
     EXPECT_TRUE(wellFormedConsole(console.exitCode, console.out))
         << "exit " << console.exitCode << ": " << testing::PrintToString(console.out);
+    checkBothWays(input, output, answer, console);
 
     Scratch files;
     RunResult toFile = runProgram(checker, {"checker", input, output, answer, files.path("result")});

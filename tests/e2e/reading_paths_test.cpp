@@ -8,20 +8,21 @@
 #include <algorithm>
 #include <random>
 
-#include "platform/files.h"
+#include "harness/checkstream.h"
 #include "tests/support/run.h"
 
 namespace {
 
 const std::string checker = CHECKER_BINARY;
 const std::string generalReader = GENERAL_READING_DRIVER;
-// The contestant's output is read two pages at first, then twice as many
-// each time up to a whole block: the offset in the file where the read after
-// the one holding offset at begins.
+// The offset in the contestant's output where the read after the one
+// holding offset at begins, by the read sizes the stream asks for.
 size_t nextReadStart(size_t at)
 {
+    const size_t most = CheckStream::readPagesOf(StreamRole::Output);
     size_t start = 0;
-    for (size_t pages = 2; start <= at; pages = std::min(2 * pages, TextReader::blockPages))
+    for (size_t pages = std::min(TextReader::firstReadPages, most); start <= at;
+         pages = TextReader::pagesAfter(pages, most))
         start += pages * pageSize;
     return start;
 }
@@ -111,7 +112,7 @@ Files makeFiles(unsigned seed, size_t shift)
     const size_t faultyValue = w.chance(15) ? static_cast<size_t>(w.pick(pairs)) : takes.size();
     for (size_t i = 0; i < takes.size(); i++) {
         if (i == longRunAt) // the next value lands around the end of a read
-            f.output += w.blanksUpTo(f.output.size(), shift % 32);
+            f.output += w.blanksUpTo(f.output.size(), shift % inPlaceWindow);
         std::string value = takes[i] ? "1" : "0";
         if (i == faultyValue)
             value = w.chance(30) ? "2" : w.chance(50) ? "1a" : std::string(255, '0') + value;
@@ -146,10 +147,10 @@ TEST(ReadingPathsTest, InPlaceAndGeneralReadingAgreeAroundTheBlockEnd)
     EXPECT_GT(verdicts[5], 0);
 }
 
-// Lines close to the usual single-spaced one, each alone in a test of
+// Lines close to the usual single-spaced ones, each alone in a test of
 // twenty entrances and exits long enough for its lines to be taken in place:
-// the usual form is recognised by its three spaces alone, and every other
-// line, one byte shorter or with a space more or less, is split word by word.
+// the usual forms are recognised by their spaces alone, and every other
+// line, with a byte or a space more or less, is split word by word.
 TEST(ReadingPathsTest, LinesNearTheUsualFormAreSplitAsWords)
 {
     struct Case {
@@ -179,7 +180,7 @@ TEST(ReadingPathsTest, LinesNearTheUsualFormAreSplitAsWords)
             snprintf(line, sizeof line, c.exit, i);
             input += std::string(line) + "\r\n";
         }
-        input += std::string(64, ' ') + "\r\n"; // after the last line, room for a wide test
+        input += std::string(2 * inPlaceWindow, ' ') + "\r\n"; // after the last line, room for a wide test
         std::string plan = "20 0\r\n";
         for (int i = 0; i < 20; i++)
             plan += "1 ";
