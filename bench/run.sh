@@ -1,15 +1,15 @@
 #!/usr/bin/env bash
-# Whole-process figures of the Release checker, measured side by side:
+# Whole-process figures of the Release checker on the tests juries write,
+# measured side by side:
 #   bash bench/run.sh [ROUNDS]
 #   CHECKER=/path/to/other/checker bash bench/run.sh [ROUNDS]
-# Short cases run ROUNDS times (default 41), the gigabyte cases 9 times, all
-# interleaved round by round, each round in a shuffled order (a case run
-# right after the iostream checker is slower for it); medians are compared
-# as ratios against a
-# statically linked C program that only returns 0 (glibc; musl's is shown
-# beside it), against a plain iostream checker, against `wc -l` over the same
-# file, or against the small test. Prints MISSED and exits 1 when a bar is
-# missed. Inputs (about 3 GiB) live in a scratch folder removed at the end.
+# Every case runs beside its physical floor (bench/floor.c on the same three
+# files) and the static no-ops, interleaved round by round, each round in a
+# shuffled order (a case run right after a heavy one is slower for it): the
+# short cases ROUNDS times (default 41), the gigabyte cases 9 times, the
+# jury's tools 5 times. Medians are compared as ratios; a missed target
+# prints MISSED and makes the script exit 1. Inputs (about 3 GiB) live in a
+# scratch folder removed at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-41}
@@ -17,21 +17,47 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/checker-bench.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 cd "$work"
 
-(cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target checker checker-dynamic >/dev/null)
+(cd "$root" && cmake --preset release >/dev/null &&
+  cmake --build --preset release --target checker checker-dynamic solve prepare judge visualize icpc-validator >/dev/null)
 checker=${CHECKER:-$root/build/release/checker} # another build, to compare
+jury=$root/build/release/jury
+# The build without musl, as CMake makes it where musl is absent or turned off.
+glibcBuild=$root/build/bench-glibc
+cmake -S "$root" -B "$glibcBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHECKER_MUSL=OFF -DCHECKER_TESTS=OFF >/dev/null
+cmake --build "$glibcBuild" --target checker >/dev/null
 g++ -O2 -std=c++20 -o runner "$root/bench/runner.cpp"
 g++ -O2 -std=c++20 -o iostream-checker "$root/bench/iostream_checker.cpp"
 printf 'int main(void) { return 0; }\n' >noop.c
 gcc -O2 -static -o noop noop.c
+floorCompiler=gcc
 if command -v musl-gcc >/dev/null; then
   musl-gcc -O2 -static -o musl-noop noop.c
+  floorCompiler=musl-gcc
 fi
+$floorCompiler -O2 -static -o floor "$root/bench/floor.c"
 
 # Code page 866: Л 8B, П 8F, Д 84, Н 8D.
 left=$'\x8b' right=$'\x8f' sings=$'\x84' silent=$'\x8d'
 
-# The largest test: 3000 pairs, every line with four fields, every value in
-# the plan. Performers come in groups of ten on stage at once.
+# The tests juries write: prepare's largest test of a set, with the plan as
+# solve prints it (forty values a line, CR LF), the same plan one value a
+# line, with LF line ends, and both; the same test with every line in its
+# shortest form (a wing only when left, a song only when sung); the README's
+# example.
+"$jury/prepare" set --tests 20 --seed 1 --plans >/dev/null
+cp set/20 real-input.txt
+cp set/20.a real-answer.txt
+cp set/20.plan plan.txt
+tr -d '\r' <plan.txt >plan-lf.txt
+awk 'NR == 1 { printf "%s\r\n", $0; next } { for (i = 1; i <= NF; i++) printf "%s\r\n", $i }' plan-lf.txt >lines.txt
+tr -d '\r' <lines.txt >lines-lf.txt
+tr -d '\r' <real-input.txt | awk -v L="$left" -v D="$sings" 'NR == 1 { printf "%s\r\n", $0; next }
+  $1 == "+" { printf "+ %s%s%s\r\n", $2, ($4 == D ? " " $3 " " D : ($3 == L ? " " L : "")), ""; next }
+  { printf "- %s%s\r\n", $2, ($3 == L ? " " L : "") }' >shortest.txt
+example=$root/examples/ok
+
+# The bench's own test, kept as one case among them: 3000 pairs, every line
+# with four fields, ten values a line. Performers come in groups of ten.
 awk -v L="$left" -v R="$right" -v D="$sings" -v N="$silent" 'BEGIN {
   printf "1 3000\r\n"
   for (g = 0; g < 300; g++) {
@@ -58,68 +84,133 @@ printf 'x' >>blanks-letter.txt
 head -c 1073741824 /dev/zero | tr '\0' '7' >digits.txt
 cat blanks.txt blanks-letter.txt digits.txt >/dev/null # into the page cache
 
-cat >short.cases <<CASES
-noop $work/noop
-$([ -x musl-noop ] && echo "musl-noop $work/musl-noop")
-iostream $work/iostream-checker max-input.txt max-output.txt max-answer.txt
-max $checker max-input.txt max-output.txt max-answer.txt
-small $checker small-input.txt small-output.txt small-answer.txt
-digits $checker small-input.txt digits.txt small-answer.txt
+# name, then the three files: the real-shape cases first.
+cat >checks.list <<CASES
+plan real-input.txt plan.txt real-answer.txt
+lines real-input.txt lines.txt real-answer.txt
+plan-lf real-input.txt plan-lf.txt real-answer.txt
+lines-lf real-input.txt lines-lf.txt real-answer.txt
+shortest shortest.txt plan.txt real-answer.txt
+example $example/input.txt $example/output.txt $example/answer.txt
+bench max-input.txt max-output.txt max-answer.txt
+small small-input.txt small-output.txt small-answer.txt
 CASES
+{
+  echo "noop $work/noop"
+  [ -x musl-noop ] && echo "musl-noop $work/musl-noop"
+  while read -r name files; do
+    echo "$name $checker $files"
+    echo "floor-$name $work/floor $files"
+  done <checks.list
+  echo "glibc-plan $glibcBuild/checker real-input.txt plan.txt real-answer.txt"
+  echo "glibc-example $glibcBuild/checker $example/input.txt $example/output.txt $example/answer.txt"
+  echo "iostream $work/iostream-checker max-input.txt max-output.txt max-answer.txt"
+  echo "digits $checker small-input.txt digits.txt small-answer.txt"
+} >short.cases
 cat >long.cases <<CASES
 wc $(command -v wc) -l blanks.txt
 blanks $checker small-input.txt blanks.txt small-answer.txt
 letter $checker small-input.txt blanks-letter.txt small-answer.txt
 CASES
+# The jury's tools on the largest test and on a default set.
+mkdir -p outputs
+for t in set/[0-9][0-9]; do cp "$t.plan" "outputs/$(basename "$t")"; done
+cat >tools.cases <<CASES
+solve $jury/solve real-input.txt
+prepare $jury/prepare tools-set --tests 20 --seed 1 --plans
+judge $jury/judge set outputs --checker $checker
+visualize $jury/visualize real-input.txt plan.txt real-answer.txt -o picture.svg
+icpc-validator $jury/icpc-validator real-input.txt real-answer.txt feedback <plan.txt
+CASES
+mkdir -p feedback
 ./runner "$rounds" short.cases >short.out
 ./runner 9 long.cases >long.out
-cat short.out long.out >figures.out
+./runner 5 tools.cases >tools.out
+cat short.out long.out tools.out >figures.out
 
 median() { awk -v n="$1" '$1 == n { print $2 }' figures.out; }
 rss() { awk -v n="$1" '$1 == n { print $4 }' figures.out; }
-verdicts=0
-bar() { # name, reference, limit
-  local ratio
-  ratio=$(awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }')
-  local met
-  met=$(awk -v r="$ratio" -v l="$3" 'BEGIN { print (r <= l) ? "met" : "MISSED" }')
-  [ "$met" = met ] || verdicts=1
-  printf '%-8s %9.3f ms  %5s x %-6s (bar %s)  %s\n' "$1" "$(median "$1")" "$ratio" "$2" "$3" "$met"
+faults() { awk -v n="$1" '$1 == n { print $5 }' figures.out; }
+ratio() { awk -v a="$(median "$1")" -v b="$(median "$2")" 'BEGIN { printf "%.2f", a / b }'; }
+verdict() { # value, limit: met or MISSED
+  if awk -v v="$1" -v l="$2" 'BEGIN { exit !(v <= l) }'; then echo met; else echo MISSED; fi
 }
-echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(uname -r)"
-echo "rounds: $rounds for the short cases, 9 for the gigabyte cases (medians)"
-printf '%-8s %9.3f ms\n' noop "$(median noop)"
-[ -x musl-noop ] && printf '%-8s %9.3f ms  %5.2f x noop\n' musl-noop "$(median musl-noop)" \
-  "$(awk -v a="$(median musl-noop)" -v b="$(median noop)" 'BEGIN { print a / b }')"
-printf '%-8s %9.3f ms\n' iostream "$(median iostream)" wc "$(median wc)"
-bar max noop 1.2
-bar small noop 0.85
-bar max iostream 0.2
-bar blanks wc 1.0
-bar letter wc 1.0
-bar digits small 1.2
-echo "peak resident memory (KiB, VmHWM), bar: at most 256 above noop's $(rss noop)$([ -x musl-noop ] && echo ", musl-noop's $(rss musl-noop)"):"
-for name in max small digits blanks letter; do
-  extra=$(($(rss "$name") - $(rss noop)))
-  met=met
-  [ "$extra" -le 256 ] || { met=MISSED; verdicts=1; }
-  printf '  %-8s %6d  (%+d)  %s\n' "$name" "$(rss "$name")" "$extra" "$met"
-done
+instructions() { # the checker's, on a case of checks.list
+  local files
+  files=$(awk -v n="$1" '$1 == n { $1 = ""; print }' checks.list)
+  # shellcheck disable=SC2086
+  valgrind --tool=callgrind --callgrind-out-file=/dev/null "$checker" $files 2>&1 >/dev/null |
+    awk '/Collected/ { print $4 }'
+}
+pairsOf() { awk -v n="$1" '$1 == n { print $2 }' checks.list | xargs head -1 | awk '{ print $2 }'; }
 
-if command -v valgrind >/dev/null; then
-  echo "instructions (callgrind, repeatable):"
-  for name in max blanks; do
+report() {
+  echo "machine: $(nproc) cores, $(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2 | xargs), $(uname -r), load $(cut -d' ' -f1-3 /proc/loadavg)"
+  echo "checker: $(file -b "$checker" | cut -d, -f1-4); floor and no-ops built with $floorCompiler"
+  echo "rounds: $rounds for the short cases, 9 for the gigabyte cases, 5 for the tools (medians)"
+  printf '%-14s %9.3f ms  %3d faults\n' noop "$(median noop)" "$(faults noop)"
+  [ -x musl-noop ] && printf '%-14s %9.3f ms  %3d faults  %.2f x noop\n' musl-noop "$(median musl-noop)" \
+    "$(faults musl-noop)" "$(ratio musl-noop noop)"
+  echo
+  echo "case           checker    floor    x floor  x noop  faults (floor)  instr/pair  targets"
+  while read -r name _; do
+    count=$(command -v valgrind >/dev/null && instructions "$name" || echo 0)
+    perPair=$(awk -v c="$count" -v p="$(pairsOf "$name")" 'BEGIN { printf "%d", (p > 0 ? c / p : 0) }')
+    toFloor=$(ratio "$name" "floor-$name")
+    toNoop=$(ratio "$name" noop)
+    targets=""
     case $name in
-      max) args="max-input.txt max-output.txt max-answer.txt" ;;
-      blanks) args="small-input.txt blanks.txt small-answer.txt" ;;
+      plan | lines | plan-lf | lines-lf | shortest)
+        targets="floor 1.15: $(verdict "$toFloor" 1.15), noop 0.85: $(verdict "$toNoop" 0.85)"
+        [ "$count" = 0 ] || targets="$targets, 300 a pair: $(verdict "$perPair" 300)" ;;
+      example) targets="floor 1.03: $(verdict "$toFloor" 1.03)" ;;
+      bench) targets="noop 1.2: $(verdict "$toNoop" 1.2), iostream 0.2: $(verdict "$(ratio bench iostream)" 0.2)" ;;
+      small) targets="noop 0.85: $(verdict "$toNoop" 0.85)" ;;
     esac
-    # shellcheck disable=SC2086
-    count=$(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$checker" $args 2>&1 >/dev/null |
-      awk '/Collected/ { print $4 }')
-    printf '  %-8s %s\n' "$name" "$count"
+    printf '%-12s %7.3f ms %7.3f ms  %5.2f   %5.2f   %3d (%3d)   %9s    %s\n' "$name" "$(median "$name")" \
+      "$(median "floor-$name")" "$toFloor" "$toNoop" "$(faults "$name")" "$(faults "floor-$name")" "$perPair" "$targets"
+  done <checks.list
+  echo
+  echo "the glibc build (no musl): plan $(median glibc-plan) ms, $(ratio glibc-plan floor-plan) x floor," \
+    "$(ratio glibc-plan plan) x the musl build; example $(median glibc-example) ms, $(ratio glibc-example example) x the musl build"
+  printf 'iostream checker on the bench test: %.3f ms\n' "$(median iostream)"
+  printf 'a first token of 1 GiB of digits: %.3f ms, %s x small (1.2: %s)\n' "$(median digits)" "$(ratio digits small)" \
+    "$(verdict "$(ratio digits small)" 1.2)"
+  for name in blanks letter; do
+    printf 'a plan, then 1 GiB of mixed blanks%s: %.1f ms, %s x wc -l (1.0: %s)\n' \
+      "$([ $name = letter ] && echo ", a letter last")" "$(median $name)" "$(ratio $name wc)" \
+      "$(verdict "$(ratio $name wc)" 1.0)"
   done
-  echo "heap (valgrind on the dynamically linked build, max test):"
-  valgrind "$root/build/release/checker-dynamic" max-input.txt max-output.txt max-answer.txt 2>&1 >/dev/null |
-    grep -o 'total heap usage: .*' | sed 's/^/  /'
-fi
-exit $verdicts
+  echo
+  echo "peak resident memory (KiB, VmHWM), target: at most 256 above noop's $(rss noop):"
+  for name in plan lines example bench small digits blanks letter; do
+    extra=$(($(rss "$name") - $(rss noop)))
+    printf '  %-8s %6d  (%+d)  %s\n' "$name" "$(rss "$name")" "$extra" "$(verdict "$extra" 256)"
+  done
+  echo
+  echo "the jury's tools (wall time, peak resident memory):"
+  for name in solve prepare judge visualize icpc-validator; do
+    printf '  %-15s %9.1f ms  %7d KiB\n' "$name" "$(median "$name")" "$(rss "$name")"
+  done
+
+  if command -v valgrind >/dev/null; then
+    echo
+    echo "what remains between the checker and the floor on the plan case:"
+    printf '  instructions (callgrind): checker %s, floor %s\n' "$(instructions plan)" \
+      "$(valgrind --tool=callgrind --callgrind-out-file=/dev/null ./floor real-input.txt plan.txt real-answer.txt 2>&1 \
+        >/dev/null | awk '/Collected/ { print $4 }')"
+    if command -v strace >/dev/null; then
+      calls() { strace -f -c -o calls.txt "$@" >/dev/null 2>&1 || true; awk '/total/ { print $4 }' calls.txt; }
+      printf '  system calls: checker %s, floor %s\n' "$(calls "$checker" real-input.txt plan.txt real-answer.txt)" \
+        "$(calls ./floor real-input.txt plan.txt real-answer.txt)"
+    fi
+    echo "  page faults: checker $(faults plan), floor $(faults floor-plan) (a few of each are the runner's fork)"
+    echo "instructions on 1 GiB of blanks: $(valgrind --tool=callgrind --callgrind-out-file=/dev/null "$checker" \
+      small-input.txt blanks.txt small-answer.txt 2>&1 >/dev/null | awk '/Collected/ { print $4 }')"
+    echo "heap (valgrind on the dynamically linked build, plan case):"
+    valgrind "$root/build/release/checker-dynamic" real-input.txt plan.txt real-answer.txt 2>&1 >/dev/null |
+      grep -o 'total heap usage: .*' | sed 's/^/  /'
+  fi
+}
+report | tee report.txt
+! grep -q MISSED report.txt

@@ -1,7 +1,9 @@
 // Runs commands side by side, interleaved round by round, each round in a
-// shuffled order, and prints for each its median and best wall time and its
-// peak resident memory.
-// Usage: runner ROUNDS CASES, where CASES holds lines "name command arg...".
+// shuffled order, and prints for each its median and best wall time, its
+// peak resident memory and its median count of page faults.
+// Usage: runner ROUNDS CASES, where CASES holds lines "name command arg...";
+// an argument "<file" gives the command its standard input from the file.
+// The page faults of a child count the few of its start before the exec.
 //
 // The peak is read from one more run, stopped as it exits (ptrace), as the
 // VmHWM of its own image: a child's ru_maxrss would also count the pages of
@@ -24,7 +26,9 @@
 struct Command {
     std::string name;
     std::vector<std::string> argv;
+    std::string input = "/dev/null";
     std::vector<double> milliseconds;
+    std::vector<long> pageFaults; // minor ones: the files are in the page cache
     long maxRssKb = 0;
 };
 
@@ -45,8 +49,8 @@ static pid_t start(Command& command, bool traced)
     args.push_back(nullptr);
     pid_t child = fork();
     if (child == 0) {
-        int null = open("/dev/null", O_RDWR);
-        dup2(null, 0);
+        int in = open(command.input.c_str(), O_RDONLY), null = open("/dev/null", O_RDWR);
+        dup2(in, 0);
         dup2(null, 1);
         if (traced)
             ptrace(PTRACE_TRACEME, 0, nullptr, nullptr);
@@ -61,8 +65,10 @@ static void runOnce(Command& command)
     double begin = now();
     pid_t child = start(command, false);
     int status;
-    waitpid(child, &status, 0);
+    struct rusage usage;
+    wait4(child, &status, 0, &usage);
     command.milliseconds.push_back(now() - begin);
+    command.pageFaults.push_back(usage.ru_minflt + usage.ru_majflt);
 }
 
 static long vmHwmKb(pid_t pid)
@@ -103,8 +109,12 @@ int main(int argc, char** argv)
         std::istringstream words(line);
         Command command;
         words >> command.name;
-        for (std::string word; words >> word;)
-            command.argv.push_back(word);
+        for (std::string word; words >> word;) {
+            if (word[0] == '<')
+                command.input = word.substr(1);
+            else
+                command.argv.push_back(word);
+        }
         if (!command.argv.empty())
             commands.push_back(command);
     }
@@ -124,7 +134,10 @@ int main(int argc, char** argv)
         command.maxRssKb = peakResidentKb(command);
     for (Command& command : commands) {
         auto& t = command.milliseconds;
+        auto& faults = command.pageFaults;
         std::sort(t.begin(), t.end());
-        printf("%s %.4f %.4f %ld\n", command.name.c_str(), t[t.size() / 2], t[0], command.maxRssKb);
+        std::sort(faults.begin(), faults.end());
+        printf("%s %.4f %.4f %ld %ld\n", command.name.c_str(), t[t.size() / 2], t[0], command.maxRssKb,
+               faults[faults.size() / 2]);
     }
 }

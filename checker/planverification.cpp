@@ -93,7 +93,7 @@ void verifyPlan()
 
     const int32_t count = eventCount();
     for (moment = 1; moment <= count; moment++) {
-        const PerformerEvent& event = eventAt(moment);
+        const PerformerEvent& event = events[moment]; // within the table: the reading stopped at its end
         if (event.enters)
             enter(event);
         else

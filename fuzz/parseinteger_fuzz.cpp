@@ -1,5 +1,8 @@
 // parseInteger against a plain model of the integer grammar, written from the
 // grammar alone: the value and the error position must agree on every text.
+// And the in-place parse, which reads four bytes whatever the text's length,
+// against parseInteger: the input's first byte gives the text's length, the
+// bytes after the text are read past its end and must not count.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -65,6 +68,20 @@ Model model(const uint8_t* s, int n)
     return {negative ? -static_cast<int64_t>(v) : static_cast<int64_t>(v), 0};
 }
 
+void checkInPlace(const uint8_t* data, size_t size)
+{
+    if (size == 0)
+        return;
+    char bytes[256 + sizeof(uint32_t)] = {};
+    const size_t rest = size - 1 < sizeof bytes ? size - 1 : sizeof bytes;
+    __builtin_memcpy(bytes, data + 1, rest);
+    const size_t wanted = data[0] % 8; // one to four digits in place, and longer texts
+    const int length = static_cast<int>(wanted < rest ? wanted : rest);
+    ParsedInteger inPlace = parseIntegerInPlace(bytes, length), general = parseInteger(bytes, length);
+    if (inPlace.value != general.value || inPlace.errorPosition != general.errorPosition)
+        abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -74,5 +91,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     Model expected = model(reinterpret_cast<const uint8_t*>(text.bytes), text.length);
     if (parsed.value != expected.value || parsed.errorPosition != expected.position)
         abort();
+    checkInPlace(data, size);
     return 0;
 }

@@ -122,20 +122,20 @@ struct LineInPlace {
     // follows no pattern in a test.
     [[gnu::always_inline]] bool isUsual(UsualLine& usual) const
     {
-        if (static_cast<size_t>(length) >= inPlaceWindow)
+        const size_t n = static_cast<size_t>(length);
+        if (n >= inPlaceWindow)
             return false;
-        const uint32_t end = uint32_t{1} << length;
-        const int afterNumber = __builtin_ctz((spaces & ~uint32_t{3}) | end); // the space after it, or the end
-        const int tail = length - afterNumber;                                // 0, 2 or 4 in the usual forms
+        const uint32_t end = uint32_t{1} << n;
+        const size_t afterNumber = static_cast<size_t>(__builtin_ctz((spaces & ~uint32_t{3}) | end)); // or the end
+        const size_t tail = n - afterNumber; // 0, 2 or 4 in the usual forms
         const uint32_t expected = 2u | static_cast<uint32_t>(usualSpacesAfterNumber[tail]) << afterNumber;
-        const int digits = afterNumber - 2;
-        if ((spaces & (end - 1)) != expected || static_cast<unsigned>(digits - 1) > 3 ||
-            !plainDigitsInPlace(bytes + 2, digits))
+        const size_t digits = afterNumber - 2;
+        if ((spaces & (end - 1)) != expected || digits - 1 > 3 || !plainDigitsInPlace(bytes + 2, digits))
             return false;
         const uint8_t* const u = reinterpret_cast<const uint8_t*>(bytes);
         usual.first = u[0];
         usual.third = u[afterNumber + 1 - (tail == 0)]; // the line end when the number ends the line
-        usual.fourth = u[length - (tail == 4)];         // the last byte, or the line end
+        usual.fourth = u[n - (tail == 4)];              // the last byte, or the line end
         usual.number = static_cast<int32_t>(digitsInPlace(bytes + 2, digits));
         return true;
     }
@@ -225,12 +225,12 @@ template <class Take>
 int32_t takeLinesInPlace(TextReader& reader, uint8_t& lookahead, int32_t most, const Take& take)
 {
     TextInPlace text;
-    if (!textInPlace(reader, lookahead, text))
+    if (most <= 0 || !textInPlace(reader, lookahead, text))
         return 0;
     const uint8_t* const textEnd = text.start + text.available;
     const uint8_t* at = text.start; // the next line's first byte
     int32_t taken = 0;
-    while (taken < most && textEnd - at > static_cast<ptrdiff_t>(narrowWindowText)) {
+    while (taken != most && textEnd - at > static_cast<ptrdiff_t>(narrowWindowText)) {
         const LineWindow window = lineWindowAt(at, static_cast<size_t>(textEnd - at));
         const size_t length = window.length;
         if (length == 0)
@@ -274,8 +274,10 @@ inline bool takeNumberInPlace(TextReader& reader, uint8_t& lookahead, int32_t& v
     if (text.available > 3) {
         const size_t blanks = BlankChars.has(s[1]) ? 2 : 1;
         const uint32_t digit = static_cast<uint32_t>(s[blanks] - '0');
-        if (BlankChars.has(s[0]) && digit <= 9 && BlankChars.has(s[blanks + 1])) {
-            takeInPlace(reader, lookahead, text, blanks + 1);
+        const uint8_t after = s[blanks + 1];
+        if (BlankChars.has(s[0]) && digit <= 9 && BlankChars.has(after)) {
+            reader.skipBuffered(blanks + 1);
+            lookahead = after;
             value = static_cast<int32_t>(digit);
             return true;
         }

@@ -140,8 +140,14 @@ size_t wideFind(uint8_t byte, const uint8_t* bytes, size_t i, size_t count)
     auto at = [&](size_t offset) {
         return _mm_cmpeq_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes + offset)), m);
     };
+    auto any64 = [&](size_t offset) {
+        return _mm_or_si128(_mm_or_si128(at(offset), at(offset + 16)), _mm_or_si128(at(offset + 32), at(offset + 48)));
+    };
+    for (; i + 128 <= count; i += 128)
+        if (_mm_movemask_epi8(_mm_or_si128(any64(i), any64(i + 64))) != 0)
+            break;
     for (; i + 64 <= count; i += 64)
-        if (_mm_movemask_epi8(_mm_or_si128(_mm_or_si128(at(i), at(i + 16)), _mm_or_si128(at(i + 32), at(i + 48)))) != 0)
+        if (_mm_movemask_epi8(any64(i)) != 0)
             break;
     return i;
 }

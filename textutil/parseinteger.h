@@ -73,19 +73,22 @@ inline uint32_t fourBytesAt(const char* bytes)
     return word ^ 0x30303030u; // '0' to '9' become 0 to 9
 }
 
-inline bool plainDigitsInPlace(const char* bytes, int length)
+inline bool plainDigitsInPlace(const char* bytes, size_t length)
 {
     const uint32_t digits = fourBytesAt(bytes);
     const uint32_t notDigits = ((digits + 0x76767676u) | digits) & 0x80808080u;
     return (notDigits << (8 * (4 - length))) == 0; // the bytes past the end shifted out
 }
 
-// The number of plain digits that plainDigitsInPlace has accepted.
-inline uint32_t digitsInPlace(const char* bytes, int length)
+// The number of plain digits that plainDigitsInPlace has accepted. The
+// pairs P1, in bits 0 to 7, and P2, in bits 16 to 23, multiplied by
+// 1 + 100 * 2^16 give 100 P1 + P2, at most 9999, in bits 16 to 31, with
+// nothing carried into them from P1 below.
+inline uint32_t digitsInPlace(const char* bytes, size_t length)
 {
     uint32_t digits = fourBytesAt(bytes) << (8 * (4 - length)); // leading zeros in place of the bytes past the end
     digits = digits * 10 + (digits >> 8);                       // pairs of digits
-    return (digits & 0xFF) * 100 + (digits >> 16 & 0xFF);
+    return (digits & 0x00FF00FF) * (1 + (100 << 16)) >> 16;
 }
 
 // parseInteger for a text whose first four bytes can all be read: one to
@@ -93,7 +96,8 @@ inline uint32_t digitsInPlace(const char* bytes, int length)
 // anything else the general way.
 inline ParsedInteger parseIntegerInPlace(const char* bytes, int length)
 {
-    if (length >= 1 && length <= 4 && plainDigitsInPlace(bytes, length))
-        return {static_cast<int32_t>(digitsInPlace(bytes, length)), 0};
+    const size_t n = static_cast<size_t>(length);
+    if (length >= 1 && length <= 4 && plainDigitsInPlace(bytes, n))
+        return {static_cast<int32_t>(digitsInPlace(bytes, n)), 0};
     return parseInteger(bytes, length);
 }
