@@ -341,6 +341,29 @@ bool nextLine(CheckStream& stream, std::string& line)
     return false;
 }
 
+// The same file read the general way beside the stream under test: after
+// every step both hold the same lookahead, with the reader one past it.
+class Twin {
+public:
+    explicit Twin(const std::string& path, StreamRole role)
+    {
+        stream_.generalReadingOnly = true;
+        stream_.open(path.c_str(), role, block_.get());
+    }
+    ~Twin() { stream_.close(); }
+    CheckStream& stream() { return stream_; }
+
+    void expectBeside(const CheckStream& other) const
+    {
+        EXPECT_EQ(other.lookahead, stream_.lookahead);
+        EXPECT_EQ(other.textFile.position, stream_.textFile.position);
+    }
+
+private:
+    std::unique_ptr<ReadBlock> block_ = std::make_unique<ReadBlock>();
+    CheckStream stream_{};
+};
+
 TEST_P(StreamTest, LinesAreTheSameInPlace)
 {
     const std::pair<std::string, std::vector<std::string>> cases[] = {
@@ -352,17 +375,24 @@ TEST_P(StreamTest, LinesAreTheSameInPlace)
              std::string(32, 'd') + "\n",
          {std::string(15, 'a'), std::string(16, 'b'), std::string(31, 'c'), std::string(32, 'd')}},
         {std::string(255, 'x') + "\r\nnext\n", {std::string(255, 'x'), "next"}},
+        {std::string(20, 'e') + "\r\n" + std::string(20, 'f') + "\r\n", {std::string(20, 'e'), std::string(20, 'f')}},
     };
     int inPlaceLines = 0;
     for (const auto& [content, lines] : cases) {
-        openOn(content + padding);
-        for (const std::string& expected : lines) {
-            std::string line;
-            inPlaceLines += nextLine(*stream, line);
-            EXPECT_EQ(line, expected) << testing::PrintToString(content);
+        for (const std::string& tail : {padding, std::string()}) { // with room after the lines, and without
+            SCOPED_TRACE(testing::PrintToString(content + tail));
+            openOn(content + tail);
+            Twin general(name(), StreamRole::Input);
+            for (const std::string& expected : lines) {
+                std::string line;
+                inPlaceLines += nextLine(*stream, line);
+                EXPECT_EQ(line, expected);
+                EXPECT_EQ(bytes(general.stream().readLine()), expected);
+                general.expectBeside(*stream);
+            }
+            EXPECT_EQ(stream->lookahead, tail.empty() ? EndMarker : ' ');
+            stream->close();
         }
-        EXPECT_EQ(stream->lookahead, ' ') << testing::PrintToString(content);
-        stream->close();
     }
     EXPECT_EQ(inPlaceLines > 0, inPlace()); // the lines reach the way under test
 }
@@ -383,10 +413,15 @@ TEST_P(StreamTest, ValuesAreTheSameInPlace)
         {"1234567890 -5 +3 $ff 2147483647 ", {1234567890, -5, 3, 255, 2147483647}, ' '},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.content));
         openOn(c.content + padding, StreamRole::Output);
-        for (int32_t value : c.values)
-            EXPECT_EQ(stream->readNumber(), value) << testing::PrintToString(c.content);
-        EXPECT_EQ(stream->lookahead, c.after) << testing::PrintToString(c.content);
+        Twin general(name(), StreamRole::Output);
+        for (int32_t value : c.values) {
+            EXPECT_EQ(stream->readNumber(), value);
+            EXPECT_EQ(general.stream().readNumber(), value);
+            general.expectBeside(*stream);
+        }
+        EXPECT_EQ(stream->lookahead, c.after);
         EXPECT_TRUE(stream->endAfterBlanks());
         stream->close();
     }
@@ -439,29 +474,33 @@ TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
         ShortText rest = shortTextOf(row.line.c_str());
         const std::string expected[4] = {bytes(splitOff(rest)), bytes(splitOff(rest)), bytes(splitOff(rest)),
                                          bytes(splitOff(rest))};
-        CheckStream stream{};
-        stream.open(files.write("line", row.line + "\r\n" + padding).c_str(), StreamRole::Input);
-        int32_t taken = stream.takeLinesInPlace(1, [&](const LineInPlace& line) {
-            line.splitWords<4>([&](const TextView(&words)[4]) {
-                for (int i = 0; i < 4; i++)
-                    EXPECT_EQ(std::string(words[i].bytes, static_cast<size_t>(words[i].length)), expected[i]) << i;
-                ParsedInteger number = LineInPlace::integerOf(words[1]),
-                              general = parseInteger(words[1].bytes, words[1].length);
-                EXPECT_EQ(number.value, general.value);
-                EXPECT_EQ(number.errorPosition, general.errorPosition);
+        // Ended by CR LF, and by LF before a line of words, which no scan may reach.
+        for (const std::string lineEnd : {"\r\n", "\n\x84 \x84 \x84\r\n"}) {
+            const char lineEndByte = lineEnd[0];
+            CheckStream stream{};
+            stream.open(files.write("line", row.line + lineEnd + padding).c_str(), StreamRole::Input);
+            int32_t taken = stream.takeLinesInPlace(1, [&](const LineInPlace& line) {
+                line.splitWords<4>([&](const TextView(&words)[4]) {
+                    for (int i = 0; i < 4; i++)
+                        EXPECT_EQ(std::string(words[i].bytes, static_cast<size_t>(words[i].length)), expected[i]) << i;
+                    ParsedInteger number = LineInPlace::integerOf(words[1]),
+                                  general = parseInteger(words[1].bytes, words[1].length);
+                    EXPECT_EQ(number.value, general.value);
+                    EXPECT_EQ(number.errorPosition, general.errorPosition);
+                });
+                UsualLine usual;
+                ASSERT_EQ(line.isUsual(usual), row.usual);
+                if (row.usual) {
+                    auto firstByte = [&](int i) { return expected[i].empty() ? lineEndByte : expected[i][0]; };
+                    EXPECT_EQ(usual.first, static_cast<uint8_t>(firstByte(0)));
+                    EXPECT_EQ(usual.third, static_cast<uint8_t>(firstByte(2)));
+                    EXPECT_EQ(usual.fourth, static_cast<uint8_t>(firstByte(3)));
+                    EXPECT_EQ(usual.number, parseInteger(shortTextOf(expected[1].c_str())).value);
+                }
             });
-            UsualLine usual;
-            ASSERT_EQ(line.isUsual(usual), row.usual);
-            if (row.usual) {
-                auto firstByte = [&](int i) { return expected[i].empty() ? '\r' : expected[i][0]; };
-                EXPECT_EQ(usual.first, static_cast<uint8_t>(firstByte(0)));
-                EXPECT_EQ(usual.third, static_cast<uint8_t>(firstByte(2)));
-                EXPECT_EQ(usual.fourth, static_cast<uint8_t>(firstByte(3)));
-                EXPECT_EQ(usual.number, parseInteger(shortTextOf(expected[1].c_str())).value);
-            }
-        });
-        EXPECT_EQ(taken, 1);
-        stream.close();
+            EXPECT_EQ(taken, 1);
+            stream.close();
+        }
     }
 }
 
