@@ -376,6 +376,9 @@ TEST_P(StreamTest, LinesAreTheSameInPlace)
          {std::string(15, 'a'), std::string(16, 'b'), std::string(31, 'c'), std::string(32, 'd')}},
         {std::string(255, 'x') + "\r\nnext\n", {std::string(255, 'x'), "next"}},
         {std::string(20, 'e') + "\r\n" + std::string(20, 'f') + "\r\n", {std::string(20, 'e'), std::string(20, 'f')}},
+        // Without the padding, lines that end two bytes before the text's end.
+        {std::string(15, 'g') + "\r\n", {std::string(15, 'g')}},
+        {std::string(30, 'h') + "\r\n", {std::string(30, 'h')}},
     };
     int inPlaceLines = 0;
     for (const auto& [content, lines] : cases) {
@@ -467,6 +470,8 @@ TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
         {"+", false},
         {"+ ", false},
         {"+ 1 " + std::string(30, 'w') + " \x84", false},
+        {"+  1 " + std::string(25, 'w') + " x", false}, // 32 bytes: the wide window's spaces, all of them
+        {"+ 1 " + std::string(24, 'w') + " x y", false},
     };
     Scratch files;
     for (const WordsRow& row : rows) {
