@@ -509,9 +509,6 @@ TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(BothWays, StreamTest, testing::Values(false, true),
-                         [](const testing::TestParamInfo<bool>& way) { return way.param ? "General" : "InPlace"; });
-
 } // namespace
 
 namespace {
@@ -527,6 +524,12 @@ int closedDescriptor()
 
 class DescriptorStreamTest : public StreamTest {
 protected:
+    void openDescriptor(int descriptor)
+    {
+        stream->generalReadingOnly = !inPlace();
+        stream->openDescriptor(descriptor, "standard input", StreamRole::Output);
+    }
+
     int pipeWith(const std::string& text)
     {
         int ends[2];
@@ -537,19 +540,19 @@ protected:
     }
 };
 
-TEST_F(DescriptorStreamTest, ReadsAPipeToItsEnd)
+TEST_P(DescriptorStreamTest, ReadsAPipeToItsEnd)
 {
-    stream->openDescriptor(pipeWith(" 7\r\n-8 \x1A 9"), "standard input", StreamRole::Output);
+    openDescriptor(pipeWith(" 7\r\n-8 \x1A 9"));
     EXPECT_TRUE(stream->isOpen);
     EXPECT_EQ(stream->readNumber(), 7);
     EXPECT_EQ(stream->readNumber(), -8);
     EXPECT_TRUE(stream->endAfterBlanks());
     stream->close();
-    stream->openDescriptor(pipeWith(""), "standard input", StreamRole::Output);
+    openDescriptor(pipeWith(""));
     EXPECT_TRUE(stream->atEnd());
 }
 
-TEST_F(DescriptorStreamTest, FailsAsAnOpenByNameWould)
+TEST_P(DescriptorStreamTest, FailsAsAnOpenByNameWould)
 {
     mkdir(files.path("folder").c_str(), 0755);
     const std::string readError = bytes("Ошибка чтения файла"_cp);
@@ -567,8 +570,7 @@ TEST_F(DescriptorStreamTest, FailsAsAnOpenByNameWould)
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        EXPECT_REPORT(stream->openDescriptor(row.descriptor(), "standard input", StreamRole::Output), row.exitCode,
-                      row.report);
+        EXPECT_REPORT(openDescriptor(row.descriptor()), row.exitCode, row.report);
     }
 }
 
@@ -576,7 +578,7 @@ std::vector<int32_t> observed;
 
 // The observer sees every number as it is taken, those the way in place
 // would take among them, and nothing of a token that is no number.
-TEST_F(StreamTest, AnObserverSeesEveryNumberTaken)
+TEST_P(StreamTest, AnObserverSeesEveryNumberTaken)
 {
     openOn("1 22\r\n$ff\t 4 x", StreamRole::Output);
     stream->observeNumbers([](int32_t value) { observed.push_back(value); });
@@ -586,5 +588,13 @@ TEST_F(StreamTest, AnObserverSeesEveryNumberTaken)
     EXPECT_REPORT(stream->readNumber(), 2, presentationErrorReport(notANumber("x")));
     EXPECT_EQ(observed.size(), 4u);
 }
+
+std::string wayName(const testing::TestParamInfo<bool>& way)
+{
+    return way.param ? "General" : "InPlace";
+}
+
+INSTANTIATE_TEST_SUITE_P(BothWays, StreamTest, testing::Values(false, true), wayName);
+INSTANTIATE_TEST_SUITE_P(BothWays, DescriptorStreamTest, testing::Values(false, true), wayName);
 
 } // namespace
