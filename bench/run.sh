@@ -23,7 +23,7 @@ checker=${CHECKER:-$root/build/release/checker} # another build, to compare
 jury=$root/build/release/jury
 # The build without musl, as CMake makes it where musl is absent or turned off.
 glibcBuild=$root/build/bench-glibc
-cmake -S "$root" -B "$glibcBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHECKER_MUSL=OFF -DCHECKER_TESTS=OFF >/dev/null
+cmake -S "$root" -B "$glibcBuild" -G Ninja -DCMAKE_BUILD_TYPE=Release -DCHECKER_MUSL=OFF -DCHECKER_TESTS=OFF >/dev/null 2>&1
 cmake --build "$glibcBuild" --target checker >/dev/null
 g++ -O2 -std=c++20 -o runner "$root/bench/runner.cpp"
 g++ -O2 -std=c++20 -o iostream-checker "$root/bench/iostream_checker.cpp"
@@ -35,6 +35,7 @@ if command -v musl-gcc >/dev/null; then
   floorCompiler=musl-gcc
 fi
 $floorCompiler -O2 -static -o floor "$root/bench/floor.c"
+$floorCompiler -O2 -static -DCHECKER_CALLS -o floor-calls "$root/bench/floor.c"
 
 # Code page 866: Л 8B, П 8F, Д 84, Н 8D.
 left=$'\x8b' right=$'\x8f' sings=$'\x84' silent=$'\x8d'
@@ -102,6 +103,8 @@ CASES
     echo "$name $checker $files"
     echo "floor-$name $work/floor $files"
   done <checks.list
+  echo "calls-plan $work/floor-calls real-input.txt plan.txt real-answer.txt"
+  echo "calls-example $work/floor-calls $example/input.txt $example/output.txt $example/answer.txt"
   echo "glibc-plan $glibcBuild/checker real-input.txt plan.txt real-answer.txt"
   echo "glibc-example $glibcBuild/checker $example/input.txt $example/output.txt $example/answer.txt"
   echo "iostream $work/iostream-checker max-input.txt max-output.txt max-answer.txt"
@@ -112,17 +115,23 @@ wc $(command -v wc) -l blanks.txt
 blanks $checker small-input.txt blanks.txt small-answer.txt
 letter $checker small-input.txt blanks-letter.txt small-answer.txt
 CASES
-# The jury's tools on the largest test and on a default set.
-mkdir -p outputs
+# The jury's tools: solve on the shapes of generate that it takes longest on
+# (3000 pairs, a crowd of 1000; one word more adds a shape), prepare of a
+# default set, judge of that set, visualize and the ICPC adapter on the
+# largest test.
+solveShapes="no-singers one-wing all-singers"
+mkdir -p outputs feedback
 for t in set/[0-9][0-9]; do cp "$t.plan" "outputs/$(basename "$t")"; done
-cat >tools.cases <<CASES
-solve $jury/solve real-input.txt
-prepare $jury/prepare tools-set --tests 20 --seed 1 --plans
-judge $jury/judge set outputs --checker $checker
-visualize $jury/visualize real-input.txt plan.txt real-answer.txt -o picture.svg
-icpc-validator $jury/icpc-validator real-input.txt real-answer.txt feedback <plan.txt
-CASES
-mkdir -p feedback
+{
+  for shape in $solveShapes; do
+    "$jury/generate" 1 3000 --shape "$shape" --crowd 1000 >"shape-$shape.txt"
+    echo "solve-$shape $jury/solve shape-$shape.txt"
+  done
+  echo "prepare $jury/prepare tools-set --tests 20 --seed 1 --plans --force"
+  echo "judge $jury/judge set outputs --checker $checker"
+  echo "visualize $jury/visualize real-input.txt plan.txt real-answer.txt -o picture.svg"
+  echo "icpc-validator $jury/icpc-validator real-input.txt real-answer.txt feedback <plan.txt"
+} >tools.cases
 ./runner "$rounds" short.cases >short.out
 ./runner 9 long.cases >long.out
 ./runner 5 tools.cases >tools.out
@@ -171,6 +180,9 @@ report() {
       "$(median "floor-$name")" "$toFloor" "$toNoop" "$(faults "$name")" "$(faults "floor-$name")" "$perPair" "$targets"
   done <checks.list
   echo
+  echo "the floor with the checker's system calls and reads (floor.c -DCHECKER_CALLS): plan $(median calls-plan) ms," \
+    "$(ratio calls-plan floor-plan) x floor, the checker $(ratio plan calls-plan) x it;" \
+    "example $(median calls-example) ms, $(ratio calls-example floor-example) x floor, the checker $(ratio example calls-example) x it"
   echo "the glibc build (no musl): plan $(median glibc-plan) ms, $(ratio glibc-plan floor-plan) x floor," \
     "$(ratio glibc-plan plan) x the musl build; example $(median glibc-example) ms, $(ratio glibc-example example) x the musl build"
   printf 'iostream checker on the bench test: %.3f ms\n' "$(median iostream)"
@@ -189,8 +201,8 @@ report() {
   done
   echo
   echo "the jury's tools (wall time, peak resident memory):"
-  for name in solve prepare judge visualize icpc-validator; do
-    printf '  %-15s %9.1f ms  %7d KiB\n' "$name" "$(median "$name")" "$(rss "$name")"
+  for name in $(for shape in $solveShapes; do echo "solve-$shape"; done) prepare judge visualize icpc-validator; do
+    printf '  %-22s %9.1f ms  %7d KiB\n' "$name" "$(median "$name")" "$(rss "$name")"
   done
 
   if command -v valgrind >/dev/null; then
