@@ -7,8 +7,7 @@
  * beside its reading, and reads as the checker does, so that the time above
  * it is the checker's instructions and pages alone: the two signals ignored
  * and the terminal query of the console, a status of each file as it opens,
- * the test description read 8 KiB at a time, the verdict and the comment
- * line written apart, and the three files closed. */
+ * the test description read 8 KiB at a time, and the three files closed. */
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef CHECKER_CALLS
@@ -43,13 +42,11 @@ int main(int argc, char** argv)
             ;
 #endif
     }
-#ifdef CHECKER_CALLS
-    if (write(1, "ok", 2) != 2 || write(1, "  \r\n", 4) != 4)
+    if (write(1, "ok  \r\n", 6) != 6)
         return 1;
+#ifdef CHECKER_CALLS
     for (int i = 0; i < 3; i++)
         close(opened[i]);
-    return 0;
-#else
-    return write(1, "ok  \r\n", 6) == 6 ? 0 : 1;
 #endif
+    return 0;
 }
