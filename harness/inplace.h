@@ -13,8 +13,8 @@
 // - What must be readable. A step reads only bytes of the text in the block,
 //   before the reader's limit, so that it never reads a byte a read did not
 //   give or a page no read touched. A wide test reads a whole window from a
-//   line's first byte: the narrow one (lineWindow bytes), which holds a
-//   usual line, or the wide one (inPlaceWindow); a line is taken only when
+//   line's first byte: the narrow one (narrowWindow bytes), which holds a
+//   usual line, or the wide one (wideWindow); a line is taken only when
 //   the window it needs lies in the text, and lineEndRoom bytes after the
 //   first of its line end. The last few lines of each read are left to the
 //   general way.
@@ -38,14 +38,15 @@
 // The bytes of one wide test: a usual line lies in the narrow window, a
 // longer one in the wide window, and a line longer still is scanned for its
 // end up to its 256th byte.
-inline constexpr size_t lineWindow = 16;
-inline constexpr size_t inPlaceWindow = 32;
+inline constexpr size_t narrowWindow = 16;
+inline constexpr size_t wideWindow = 32;
+static_assert(narrowWindow == 16 && wideWindow == 32, "one maskOf16 and one maskOf32 are the tests");
 // The bytes of text a line taken in place has after the first of its line
 // end: the LF of a CR LF, the next lookahead, and the last of the four bytes
 // that parseIntegerInPlace reads from a word that ends the line.
 inline constexpr size_t lineEndRoom = 2;
 static_assert(lineEndRoom + 2 >= sizeof(uint32_t), "a one-byte word before the line end reads up to lineEndRoom on");
-static_assert(ShortText::capacity >= inPlaceWindow, "a line of the window's length is a line the stream reads");
+static_assert(ShortText::capacity >= wideWindow, "a line of the window's length is a line the stream reads");
 
 // The text from the lookahead on, as it lies in the reader's block.
 struct TextInPlace {
@@ -106,7 +107,7 @@ struct LineInPlace {
     [[gnu::always_inline]] void splitWords(const Take& take) const
     {
         const uint32_t own = spaces & ((uint32_t{1} << (length & 31)) - 1);
-        if (static_cast<size_t>(length) < inPlaceWindow && (own & (own >> 1 | 1)) == 0) {
+        if (static_cast<size_t>(length) < wideWindow && (own & (own >> 1 | 1)) == 0) {
             TextView words[count];
             splitSingleSpaced(words);
             take(words);
@@ -123,7 +124,7 @@ struct LineInPlace {
     [[gnu::always_inline]] bool isUsual(UsualLine& usual) const
     {
         const size_t n = static_cast<size_t>(length);
-        if (n >= inPlaceWindow)
+        if (n >= wideWindow)
             return false;
         const uint32_t end = uint32_t{1} << n;
         const size_t afterNumber = static_cast<size_t>(__builtin_ctz((spaces & ~uint32_t{3}) | end)); // or the end
@@ -191,7 +192,7 @@ struct LineWindow {
 
 [[gnu::noinline]] inline LineWindow widerLineWindow(const uint8_t* at, size_t available)
 {
-    if (available < inPlaceWindow)
+    if (available < wideWindow)
         return {0, 0};
     const uint32_t spaces = maskOf32(at, ' ', ' ');
     const uint32_t ends = maskOf32(at, '\r', '\n');
@@ -200,12 +201,12 @@ struct LineWindow {
         return {length + lineEndRoom < available ? length : 0, spaces};
     }
     const size_t bound = available < ShortText::capacity + 1 ? available : ShortText::capacity + 1;
-    const size_t length = inPlaceWindow + findLineEnd(at + inPlaceWindow, bound - inPlaceWindow);
+    const size_t length = wideWindow + findLineEnd(at + wideWindow, bound - wideWindow);
     return {length < bound && length + lineEndRoom < available ? length : 0, spaces};
 }
 
 // The narrow window lies in the text with the room after any line it holds.
-inline constexpr size_t narrowWindowText = lineWindow + lineEndRoom;
+inline constexpr size_t narrowWindowRoom = narrowWindow + lineEndRoom;
 
 [[gnu::always_inline]] inline LineWindow lineWindowAt(const uint8_t* at, size_t available)
 {
@@ -230,7 +231,7 @@ int32_t takeLinesInPlace(TextReader& reader, uint8_t& lookahead, int32_t most, c
     const uint8_t* const textEnd = text.start + text.available;
     const uint8_t* at = text.start; // the next line's first byte
     int32_t taken = 0;
-    while (taken != most && textEnd - at > static_cast<ptrdiff_t>(narrowWindowText)) {
+    while (taken != most && textEnd - at > static_cast<ptrdiff_t>(narrowWindowRoom)) {
         const LineWindow window = lineWindowAt(at, static_cast<size_t>(textEnd - at));
         const size_t length = window.length;
         if (length == 0)

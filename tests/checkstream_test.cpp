@@ -328,7 +328,7 @@ TEST_P(StreamTest, LineEnds)
 // Lines and values followed by enough text, blanks never read, for the
 // in-place way to take them: each way gives the same lines and values and
 // leaves the first blank of the padding in the lookahead.
-const std::string padding(4 * inPlaceWindow, ' ');
+const std::string padding(4 * wideWindow, ' ');
 
 // A line as the test description reads it: in place when it can be, else
 // by readLine; whether it was taken in place.

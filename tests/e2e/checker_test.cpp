@@ -41,7 +41,7 @@ std::string replaceAll(std::string text, const std::string& from, const std::str
 // for the empty lines that a missing one would give.
 enum class Way { AsWritten, General, InPlace };
 
-const std::string padding(4 * inPlaceWindow, ' ');
+const std::string padding(4 * wideWindow, ' ');
 
 RunResult runWay(Way way, const Scratch& files, const CheckCase& c)
 {

@@ -76,7 +76,7 @@ void checkBothWays(const std::string& input, const std::string& output, const st
     // Each copy's path as long as its file's, so that a message cut at 255
     // bytes with the name in it is cut at the same place.
     Scratch files;
-    const std::string padding(4 * inPlaceWindow, ' ');
+    const std::string padding(4 * wideWindow, ' ');
     auto padded = [&](char name, const std::string& path, const std::string& before) {
         const size_t length = path.size() - std::min(path.size() - 1, files.path("").size());
         return files.write(std::string(length, name), readFileIfAny(path).value_or("") + before + padding);

@@ -112,7 +112,7 @@ Files makeFiles(unsigned seed, size_t shift)
     const size_t faultyValue = w.chance(15) ? static_cast<size_t>(w.pick(pairs)) : takes.size();
     for (size_t i = 0; i < takes.size(); i++) {
         if (i == longRunAt) // the next value lands around the end of a read
-            f.output += w.blanksUpTo(f.output.size(), shift % inPlaceWindow);
+            f.output += w.blanksUpTo(f.output.size(), shift % wideWindow);
         std::string value = takes[i] ? "1" : "0";
         if (i == faultyValue)
             value = w.chance(30) ? "2" : w.chance(50) ? "1a" : std::string(255, '0') + value;
@@ -180,7 +180,7 @@ TEST(ReadingPathsTest, LinesNearTheUsualFormAreSplitAsWords)
             snprintf(line, sizeof line, c.exit, i);
             input += std::string(line) + "\r\n";
         }
-        input += std::string(2 * inPlaceWindow, ' ') + "\r\n"; // after the last line, room for a wide test
+        input += std::string(2 * wideWindow, ' ') + "\r\n"; // after the last line, room for a wide test
         std::string plan = "20 0\r\n";
         for (int i = 0; i < 20; i++)
             plan += "1 ";
