@@ -56,6 +56,10 @@ TEST(ParseIntegerTest, Table)
         {"$100000000", 0, 10},
         {"$80000000 ", 0, 10},
         {"$aBcDeF", 0xABCDEF, 0},
+        {"1:", 0, 2}, // the bytes on either side of the digits
+        {"/1", 0, 1},
+        {"99\x89", 0, 3}, // a byte that carries into the next when its digits are tested
+        {std::string("\x8A") + "1", 0, 1},
         {std::string(255, '0'), 0, 0},
         {std::string(254, ' ') + "7", 7, 0},
         {std::string(255, ' '), 0, 256},
@@ -64,16 +68,16 @@ TEST(ParseIntegerTest, Table)
         ParsedInteger parsed = parseInteger(shortTextOf(c.text.data(), c.text.size()));
         EXPECT_EQ(parsed.value, c.value) << '"' << c.text << '"';
         EXPECT_EQ(parsed.errorPosition, c.errorPosition) << '"' << c.text << '"';
-        std::string roomy = c.text + "9x9x9x9x"; // bytes past the end that are read and must not count
-        parsed = parseIntegerInPlace(roomy.data(), static_cast<int>(c.text.size()));
-        EXPECT_EQ(parsed.value, c.value) << "with room: \"" << c.text << '"';
-        EXPECT_EQ(parsed.errorPosition, c.errorPosition) << "with room: \"" << c.text << '"';
+        std::string followed = c.text + "9x9x"; // bytes past the end that are read and must not count
+        parsed = parseIntegerInPlace(followed.data(), static_cast<int>(c.text.size()));
+        EXPECT_EQ(parsed.value, c.value) << "in place: \"" << c.text << '"';
+        EXPECT_EQ(parsed.errorPosition, c.errorPosition) << "in place: \"" << c.text << '"';
     }
 }
 
-// Eight bytes at once give what the byte-by-byte reading gives, for every
-// length up to eight and one past it, whatever follows the text.
-TEST(ParseIntegerTest, WithRoomAgreesOnRandomTexts)
+// Four bytes at once give what the general parse gives, for every length
+// up to four and past it, whatever follows the text.
+TEST(ParseIntegerTest, InPlaceAgreesOnRandomTexts)
 {
     std::mt19937 random(3);
     const char alphabet[] = "0123456789012345678901234567890123456789 +-$/:\t\xb0";
