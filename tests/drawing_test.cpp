@@ -19,14 +19,6 @@ StagePicture examplesTest()
     return p;
 }
 
-const SvgElement* first(const std::vector<SvgElement>& elements, const std::string& cls)
-{
-    for (const SvgElement& e : elements)
-        if (e.hasClass(cls))
-            return &e;
-    return nullptr;
-}
-
 struct StopCase {
     int32_t moment; // where the reading stopped: 0 at a starting count, one past the events after them
     bool startsRead;
@@ -55,8 +47,8 @@ TEST(DrawingTest, WhereTheReadingStoppedIsMarked)
         p.readingStopped = c.moment;
         std::vector<SvgElement> svg = svgElements(drawStage(p));
         EXPECT_EQ(elementsOutside(svg), std::vector<std::string>{});
-        const SvgElement* line = first(svg, "reading-stop");
-        const SvgElement* axis = first(svg, "axis");
+        const SvgElement* line = firstWithClass(svg, "reading-stop");
+        const SvgElement* axis = firstWithClass(svg, "axis");
         ASSERT_TRUE(line && axis);
         std::vector<const SvgElement*> bars, labels, culprits;
         for (const SvgElement& e : svg) {
@@ -91,7 +83,7 @@ TEST(DrawingTest, WhereTheReadingStoppedIsMarked)
             EXPECT_LT(culprits[0]->number("y"), b.number("y"));
             EXPECT_GT(culprits[0]->number("y") + culprits[0]->number("height"), b.number("y") + b.number("height"));
         }
-        EXPECT_EQ(first(svg, "wing") != nullptr, c.startsRead);
+        EXPECT_EQ(firstWithClass(svg, "wing") != nullptr, c.startsRead);
     }
     EXPECT_EQ(drawStage(examplesTest()).find("class=\"reading-stop\""), std::string::npos) << "no stop, no mark";
 }

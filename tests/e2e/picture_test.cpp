@@ -62,14 +62,6 @@ std::vector<const SvgElement*> inGroup(const std::vector<SvgElement>& elements, 
     return found;
 }
 
-const SvgElement* withClass(const std::vector<SvgElement>& elements, const std::string& cls)
-{
-    for (const SvgElement& e : elements)
-        if (e.hasClass(cls))
-            return &e;
-    return nullptr;
-}
-
 using Rgb = std::array<int, 3>;
 
 // The fill of each class, as the picture's own style sheet gives it.
@@ -134,9 +126,9 @@ TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
         EXPECT_EQ(svg.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg ", 0), 0u);
         std::vector<SvgElement> elements = svgElements(svg);
         EXPECT_EQ(elementsOutside(elements), std::vector<std::string>{});
-        EXPECT_EQ(withClass(elements, "failure-moment") != nullptr, std::string(c.line) == "failure-moment");
-        EXPECT_EQ(withClass(elements, "reading-stop") != nullptr, std::string(c.line) == "reading-stop");
-        const SvgElement* line = c.line[0] ? withClass(elements, c.line) : nullptr;
+        EXPECT_EQ(firstWithClass(elements, "failure-moment") != nullptr, std::string(c.line) == "failure-moment");
+        EXPECT_EQ(firstWithClass(elements, "reading-stop") != nullptr, std::string(c.line) == "reading-stop");
+        const SvgElement* line = c.line[0] ? firstWithClass(elements, c.line) : nullptr;
         std::vector<std::string> labels;
         for (const SvgElement& e : elements)
             if (e.hasClass("failure-label"))
@@ -147,7 +139,7 @@ TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
         // The performer whose entrance failed the plan or stopped its
         // reading: his bar starts at the marked line, and only it is outlined.
         std::vector<const SvgElement*> bars = inGroup(elements, "performers");
-        const SvgElement* culprit = withClass(elements, "culprit");
+        const SvgElement* culprit = firstWithClass(elements, "culprit");
         ASSERT_EQ(culprit != nullptr, c.culprit > 0);
         if (c.culprit > 0) {
             ASSERT_TRUE(line);
@@ -168,7 +160,7 @@ TEST(PictureTest, EachExampleIsWellFormedSvgWithTheMarksOfItsCheck)
         }
         ASSERT_EQ(wings.size(), c.planDrawn ? 2u : 0u);
         ASSERT_EQ(zeros.size(), wings.size());
-        const SvgElement* mark = withClass(elements, "failure-mark");
+        const SvgElement* mark = firstWithClass(elements, "failure-mark");
         EXPECT_EQ(mark != nullptr, c.shortWing[0] != 0);
         for (size_t w = 0; w < wings.size(); w++) {
             bool isShort = wings[w]->hasClass(c.shortWing);

@@ -158,3 +158,11 @@ double lowestPoint(const std::vector<SvgElement>& elements)
     }
     return lowest;
 }
+
+const SvgElement* firstWithClass(const std::vector<SvgElement>& elements, const std::string& name)
+{
+    for (const SvgElement& e : elements)
+        if (e.hasClass(name))
+            return &e;
+    return nullptr;
+}

@@ -20,6 +20,9 @@ struct SvgElement {
 // Every element in document order, the root svg first.
 std::vector<SvgElement> svgElements(const std::string& svg);
 
+// The first element of that class, or null.
+const SvgElement* firstWithClass(const std::vector<SvgElement>& elements, const std::string& name);
+
 // A line for each element whose geometry leaves the root's width and height:
 // rectangles, lines, circles, paths (their points) and texts (their anchor
 // and the font's height above it).
