@@ -33,6 +33,7 @@ struct Field {
 std::vector<Field> fieldsOf(const std::string& line)
 {
     std::vector<Field> fields;
+    fields.reserve(5); // an event line's four and one more: one allocation a line
     for (size_t i = line.find_first_not_of(' '); i != none; i = line.find_first_not_of(' ', i)) {
         size_t end = std::min(line.find(' ', i), line.size());
         fields.push_back({static_cast<int>(i) + 1, line.substr(i, end - i)});
@@ -751,7 +752,7 @@ private:
     {
         const std::string& text = lines_[line].text;
         std::vector<Field> fields = fieldsOf(text);
-        const std::string same = "the checker reads the same";
+        const char* const same = "the checker reads the same";
         if (fields.empty() || byteFaulted_[line])
             return;
         if (fields[0].column > 1)
