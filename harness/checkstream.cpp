@@ -38,17 +38,17 @@ void CheckStream::openDescriptor(int descriptor, const char* name, StreamRole st
 // when it is the output; an input or answer file that is not there reads as
 // empty, so the first number wanted from it fails the check and names the
 // file. A fault of the machine while opening fails the check on every file.
+// The open has made the first read.
 void CheckStream::takeOpenedFile()
 {
-    int error = textFile.takeError();
-    if (error == 0) {
+    if (textFile.isOpen()) {
         isOpen = true;
-        fileSizeOf(*this);
+        keepTextBeforeMarker();
         setEnd(false);
         takeChar(); // the space of setEnd(false); loads the first character
         return;
     }
-    if (!isAbsentFileError(error))
+    if (!isAbsentFileError(textFile.takeError()))
         failOpen();
     isOpen = false;
     if (role == StreamRole::Output)
@@ -89,8 +89,11 @@ void CheckStream::reportReadError() const
 // byte 26, whichever comes first: nothing behind a 26 is ever read.
 bool CheckStream::refillText()
 {
-    if (!textFile.refill())
-        return false;
+    return textFile.refill() && keepTextBeforeMarker();
+}
+
+bool CheckStream::keepTextBeforeMarker()
+{
     size_t count;
     const uint8_t* bytes = textFile.buffered(count);
     size_t marker = findEndMarker(bytes, count);
@@ -123,10 +126,4 @@ bool CheckStream::endAfterBlanks()
 void CheckStream::failOpen() const
 {
     concludeCheck(Verdict::Failure, "Ошибка открытия файла "_cp + fileName);
-}
-
-int32_t fileSizeOf(const CheckStream& stream)
-{
-    const int64_t size = stream.textFile.size;
-    return size > INT32_MAX ? INT32_MAX : static_cast<int32_t>(size);
 }

@@ -111,6 +111,9 @@ private:
     // failed read. Consumes nothing, but refills the block when it is empty.
     bool textEnded() { return !textFile.hasBuffered() && !refillText(); }
     bool refillText();
+    // Ends the text of the bytes just read before their first byte 26;
+    // whether any are left.
+    bool keepTextBeforeMarker();
     int32_t readNumberGeneral();
     // The reports build their messages out of line, so that the readers'
     // frames hold no texts.
@@ -124,8 +127,3 @@ private:
 extern CheckStream inputStream;
 extern CheckStream outputStream;
 extern CheckStream answerStream;
-
-// The size in bytes of the file the stream has open, as its open took it
-// from the descriptor: a second open by name could block on a FIFO or find
-// another file. A size that cannot be taken has failed the open.
-int32_t fileSizeOf(const CheckStream& stream);

@@ -63,13 +63,6 @@ int writeResultFile(Verdict verdict, const ShortText& verdictText, const ShortTe
     return writeNewFile(resultFileArgument, file.bytes, file.count, kept, 3);
 }
 
-void closeStreams()
-{
-    inputStream.close();
-    outputStream.close();
-    answerStream.close();
-}
-
 // The state of one conclusion in progress.
 struct Conclusion {
     Verdict verdict;   // the caller's, until extra output or a failure changes it
@@ -188,21 +181,20 @@ void settleVerdict(Conclusion& c)
     consoleWrite(pieces, count);
 }
 
-// A failure leaves the streams open; otherwise the exit code is the
-// verdict's on the console and exitAfterResultFile after a result file.
+// The exit code is the verdict's on the console and exitAfterResultFile
+// after a result file. The end of the process closes the three files: a
+// close of a file only read has nothing to report, and its errors would be
+// ignored anyway.
 [[noreturn]] void endProcess(const Conclusion& c, bool inResultFile)
 {
     if (c.verdict == Verdict::Failure)
         exitProcess(exitCodeOf(Verdict::Failure));
-    closeStreams();
     exitProcess(inResultFile ? exitAfterResultFile : exitCodeOf(c.verdict));
 }
 
 [[gnu::noinline]] [[noreturn]] void handOver(const Conclusion& c)
 {
-    uint8_t exitCode = reportSettledCheck({c.verdict, c.verdictText, c.comment});
-    closeStreams();
-    exitProcess(exitCode);
+    exitProcess(reportSettledCheck({c.verdict, c.verdictText, c.comment}));
 }
 
 } // namespace

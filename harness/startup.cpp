@@ -2,7 +2,6 @@
 
 #include "harness/checkstream.h"
 #include "harness/conclusion.h"
-#include "platform/console.h"
 #include "platform/process.h"
 
 namespace {
@@ -45,6 +44,5 @@ void startCheck()
 void startProcess(int argc, char** argv)
 {
     platformStart(argc, argv);
-    consoleStart();
     startCheck();
 }

@@ -8,6 +8,6 @@
 // hold the first characters of their files.
 void startCheck();
 
-// The start of the process, in order: the command line is kept, the console
-// made ready, then startCheck.
+// The start of the process, in order: the command line is kept, then
+// startCheck. The console is asked what it is only when a report goes to it.
 void startProcess(int argc, char** argv);

@@ -10,6 +10,7 @@
 namespace {
 
 struct ConsoleMode {
+    bool known; // asked once, at the first need: a run whose report goes to a file never asks
     bool terminal;
     bool colour;
     bool utf8;
@@ -68,32 +69,36 @@ ColourCode colourCodeOf(uint8_t colour)
     writeAll(STDOUT_FILENO, parts, partCount);
 }
 
-} // namespace
-
-void consoleStart()
+const ConsoleMode& consoleMode()
 {
+    if (console.known)
+        return console;
+    console.known = true;
     console.terminal = isatty(STDOUT_FILENO) == 1;
     if (!console.terminal)
-        return;
+        return console;
     const char* term = getenv("TERM");
     console.colour = !(term != nullptr && strcmp(term, "dumb") == 0) && !isSet(getenv("NO_COLOR"));
     console.utf8 = localeIsUtf8();
+    return console;
 }
+
+} // namespace
 
 bool consoleIsTerminal()
 {
-    return console.terminal;
+    return consoleMode().terminal;
 }
 
 bool consoleTakesUtf8()
 {
-    return console.utf8;
+    return consoleMode().utf8;
 }
 
 void consoleWrite(const ConsolePiece* pieces, size_t count)
 {
     count = count < mostConsolePieces ? count : mostConsolePieces;
-    if (console.colour)
+    if (consoleMode().colour)
         return writeColoured(pieces, count);
     iovec parts[mostConsolePieces];
     for (size_t i = 0; i < count; i++)

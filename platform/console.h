@@ -5,8 +5,6 @@
 #include <stddef.h>
 #include <stdint.h>
 
-void consoleStart();
-
 // Whether standard output is a terminal, and whether its locale takes UTF-8
 // (LC_ALL, else LC_CTYPE, else LANG: the first one set and not empty).
 // On a terminal the caller gives text in the form a person should see, in

@@ -112,40 +112,46 @@ void useUp(iovec*& parts, size_t& count, size_t written)
 } // namespace
 
 // Both inline: an open by name costs no more than before there were two.
-[[gnu::always_inline]] inline void TextReader::startReading(ReadBlock& storage, size_t mostBlockPages)
+[[gnu::always_inline]] inline void TextReader::startReading(ReadBlock& blockStorage, size_t mostBlockPages)
 {
-    block = storage.bytes;
+    storage = blockStorage.bytes;
+    block = opening;
     mostPages = mostBlockPages < 1 ? 1 : mostBlockPages < blockPages ? mostBlockPages : blockPages;
-    readPages = mostPages < firstReadPages ? mostPages : firstReadPages;
+    reads = 0;
     position = limit = 0;
     ended = false;
+    error = 0;
 }
 
-[[gnu::always_inline]] inline void TextReader::takeSize()
+// The first read tells what an open does not: a directory opens, but cannot
+// be read. Any other error of the read is left for the owner, a failed read
+// as any other.
+[[gnu::always_inline]] inline void TextReader::readFirst()
 {
-    struct stat info;
-    error = fstat(fd, &info) != 0 ? errno : S_ISDIR(info.st_mode) ? EISDIR : 0;
-    size = error == 0 ? static_cast<int64_t>(info.st_size) : 0;
-    if (error != 0) {
-        closeQuietly(fd);
-        fd = -1;
-    }
+    if (refill() || error != EISDIR)
+        return;
+    closeQuietly(fd);
+    fd = -1;
 }
 
-void TextReader::open(const char* path, ReadBlock& storage, size_t mostBlockPages)
+void TextReader::open(const char* path, ReadBlock& blockStorage, size_t mostBlockPages)
 {
-    startReading(storage, mostBlockPages);
+    startReading(blockStorage, mostBlockPages);
     fd = retried([&] { return ::openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC); });
-    error = fd < 0 ? errno : 0;
-    if (fd >= 0)
-        takeSize();
+    if (fd < 0)
+        error = errno;
+    else
+        readFirst();
 }
 
-void TextReader::openDescriptor(int descriptor, ReadBlock& storage, size_t mostBlockPages)
+void TextReader::openDescriptor(int descriptor, ReadBlock& blockStorage, size_t mostBlockPages)
 {
-    startReading(storage, mostBlockPages);
-    fd = descriptor;
-    takeSize();
+    startReading(blockStorage, mostBlockPages);
+    fd = fcntl(descriptor, F_GETFD) < 0 ? -1 : descriptor; // one open for writing only fails at its first read
+    if (fd < 0)
+        error = errno;
+    else
+        readFirst();
 }
 
 void TextReader::close()
@@ -160,13 +166,16 @@ bool TextReader::refill()
 {
     if (ended || fd < 0)
         return false;
-    ssize_t count = retried([&] { return ::read(fd, block, readPages * pageSize); });
-    readPages = pagesAfter(readPages, mostPages);
+    uint8_t* const into = reads == 0 ? opening : storage;
+    const size_t want = bytesOfRead(reads, mostPages);
+    ssize_t count = retried([&] { return ::read(fd, into, want); });
+    reads++;
     if (count <= 0) {
         error = count < 0 ? errno : 0;
         ended = true;
         return false;
     }
+    block = into;
     position = 0;
     limit = static_cast<size_t>(count);
     return true;

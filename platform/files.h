@@ -1,5 +1,5 @@
-// Files over raw POSIX calls: the buffered text reader of a check stream,
-// the size of an open file and the one-shot writer of the result file.
+// Files over raw POSIX calls: the buffered text reader of a check stream
+// and the one-shot writer of the result file.
 // Every operation leaves an error code (0 for success) instead of stopping.
 #pragma once
 
@@ -21,30 +21,44 @@ struct alignas(pageSize) ReadBlock {
 struct TextReader {
     static constexpr size_t blockSize = sizeof(ReadBlock::bytes);
     static constexpr size_t blockPages = blockSize / pageSize;
-    // Every read fills the block from its start, so the pages a file touches
-    // are those of its largest read, and a fresh page costs more than a
-    // read: the first read asks for firstReadPages, each one after it for
-    // twice as many as the last, up to the reader's most.
+    // The first read goes into the reader's own openingBytes, which lie
+    // among the program's small variables, on pages every run touches: a
+    // file that small, such as every answer file, costs no page of its
+    // block. Every read after it fills the block from its start, so the
+    // pages a file touches are those of its largest read, and a fresh page
+    // costs more than a read: the second read asks for firstReadPages, each
+    // one after it for twice as many as the last, up to the reader's most.
+    static constexpr size_t openingBytes = 512;
     static constexpr size_t firstReadPages = 2;
-    static constexpr size_t pagesAfter(size_t pages, size_t most) { return 2 * pages < most ? 2 * pages : most; }
+    // The bytes the read of that index (0 for the first) asks for.
+    static constexpr size_t bytesOfRead(size_t index, size_t mostPages)
+    {
+        if (index == 0)
+            return openingBytes;
+        const size_t pages = index - 1 < 8 ? firstReadPages << (index - 1) : mostPages;
+        return (pages < mostPages ? pages : mostPages) * pageSize;
+    }
 
     int fd;
     int error;        // of the last operation; takeError reads and clears it
-    int64_t size;     // in bytes, as the open found it
-    size_t readPages; // pages of the block the next read fills at most
-    size_t mostPages; // the most a read may fill, 1 to blockPages
+    size_t reads;     // made so far
+    size_t mostPages; // the most a read into the block may fill, 1 to blockPages
     size_t position;  // next byte to hand out
     size_t limit;     // end of the bytes to hand out in block
     bool ended;       // no more reads: the file's end, a failed read or endAt
-    uint8_t* block;   // the bytes of the owner's ReadBlock
+    uint8_t* block;   // the bytes of the last read: opening, or storage's
+    uint8_t* storage; // the bytes of the owner's ReadBlock
+    uint8_t opening[openingBytes];
 
-    // Opens an existing file read-only, once, and takes its size from the
-    // open descriptor. A directory does not open.
-    void open(const char* path, ReadBlock& storage, size_t mostPages = blockPages);
+    // Opens an existing file read-only, once, and makes the first read. A
+    // directory does not open: the first read fails with EISDIR, which is
+    // then the open's error.
+    void open(const char* path, ReadBlock& blockStorage, size_t mostPages = blockPages);
     // The same for a file already open on descriptor, such as standard
     // input: the reader owns it from here on. A descriptor that is not open
     // leaves EBADF, a directory EISDIR, as open would.
-    void openDescriptor(int descriptor, ReadBlock& storage, size_t mostPages = blockPages);
+    void openDescriptor(int descriptor, ReadBlock& blockStorage, size_t mostPages = blockPages);
+    bool isOpen() const { return fd >= 0; }
     void close();
     bool hasBuffered() const { return position < limit; }
     // Reads the next bytes into the block, from its start; false when none
@@ -70,8 +84,8 @@ struct TextReader {
     int takeError();
 
 private:
-    void startReading(ReadBlock& storage, size_t mostPages);
-    void takeSize(); // of the file open on fd, which a directory or a failed fstat closes
+    void startReading(ReadBlock& blockStorage, size_t mostPages);
+    void readFirst(); // a directory closes fd
 };
 
 // Whether an error of opening a file means it is not there for the reader

@@ -11,12 +11,16 @@ char** savedArguments;
 } // namespace
 
 // A closed pipe on standard output or a file-size limit would otherwise kill
-// the process and lose the verdict; ignored, they make the write fail with
-// EPIPE or EFBIG, which the writers already handle.
+// the process and lose the verdict. Blocked, their signals stay pending and
+// die with the process, and the write fails with EPIPE or EFBIG, which the
+// writers already handle: one system call for both.
 void platformStart(int argc, char** argv)
 {
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGPIPE);
+    sigaddset(&blocked, SIGXFSZ);
+    sigprocmask(SIG_BLOCK, &blocked, nullptr);
     savedCount = argc;
     savedArguments = argv;
 }

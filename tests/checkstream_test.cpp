@@ -26,11 +26,9 @@ std::vector<size_t> readStarts(StreamRole role, size_t size)
 {
     const size_t most = CheckStream::readPagesOf(role);
     std::vector<size_t> starts;
-    size_t pages = std::min(TextReader::firstReadPages, most);
-    for (size_t start = pages * pageSize; start < size; start += pages * pageSize) {
+    for (size_t read = 0, start = TextReader::bytesOfRead(0, most); start < size;
+         start += TextReader::bytesOfRead(++read, most))
         starts.push_back(start);
-        pages = TextReader::pagesAfter(pages, most);
-    }
     return starts;
 }
 

@@ -89,10 +89,6 @@ const FaultRow faultRows[] = {
      presentationErrorText, "Отсутствует файл "_cp, Target::Output, false},
     {"no permission for the answer: read as empty", "openat", "error=EACCES", 1, Target::Answer, false, 5, failureText,
      "Неожиданный конец файла, ожидалось целое число"_cp, Target::Answer, true},
-    {"the open's fstat of the output", "%fstat", "error=EIO", 1, Target::Output, false, 5, failureText, cannotOpen,
-     Target::Output, false},
-    {"the open's fstat of the input", "%fstat", "error=EIO", 1, Target::Input, false, 5, failureText, cannotOpen,
-     Target::Input, false},
     {"the first block of the output", "read", "error=EIO", 1, Target::Output, false, 5, failureText, cannotRead,
      Target::None, false},
     {"the first block of the input", "read", "error=EIO", 1, Target::Input, false, 5, failureText, cannotRead,
@@ -195,17 +191,17 @@ TEST(FaultInjectionTest, AComparisonThatCannotBeMadeRefusesTheResultFile)
     struct Row {
         const char* what;
         Target target;
-        int when; // of the target's stat calls
+        int when; // of the target's stat calls: an open makes none
         const char* fault;
         bool outputMissing; // the answer is then never opened, and compared by name
     };
     const Row rows[] = {
-        {"the input's descriptor", Target::Input, 2, "error=EIO", false},
-        {"the output's descriptor", Target::Output, 2, "error=EIO", false},
-        {"the answer's descriptor", Target::Answer, 2, "error=EIO", false},
+        {"the input's descriptor", Target::Input, 1, "error=EIO", false},
+        {"the output's descriptor", Target::Output, 1, "error=EIO", false},
+        {"the answer's descriptor", Target::Answer, 1, "error=EIO", false},
         {"the result's own descriptor", Target::Result, 1, "error=EIO", false},
         {"the answer's name", Target::Answer, 1, "error=EIO", true},
-        {"an open file that fstat cannot find is still there", Target::Input, 2, "error=ENOENT", false},
+        {"an open file that fstat cannot find is still there", Target::Input, 1, "error=ENOENT", false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);

@@ -100,7 +100,8 @@ std::vector<size_t> readSizes(const std::string& trace, const std::string& path)
     return sizes;
 }
 
-// The input is read two pages at a time; the output two pages at first,
+// Every file is read 512 bytes first, into a buffer of the stream's own;
+// then the input two pages at a time, and the output two pages at first,
 // then twice as many each time up to sixteen, as the answer does.
 TEST(OrderTest, TheReadsGrowUpToTheirCaps)
 {
@@ -121,11 +122,12 @@ TEST(OrderTest, TheReadsGrowUpToTheirCaps)
     std::string calls = readFileIfAny(trace).value_or("");
     const std::vector<size_t> inputReads = readSizes(calls, in), outputReads = readSizes(calls, out);
     ASSERT_GE(inputReads.size(), 3u);
-    for (size_t size : inputReads)
-        EXPECT_EQ(size, 8192u);
-    const std::vector<size_t> expected = {8192, 16384, 32768, 65536, 65536, 65536, 65536, 65536};
+    EXPECT_EQ(inputReads[0], 512u);
+    for (size_t i = 1; i < inputReads.size(); i++)
+        EXPECT_EQ(inputReads[i], 8192u) << i;
+    const std::vector<size_t> expected = {512, 8192, 16384, 32768, 65536, 65536, 65536, 65536, 65536};
     EXPECT_EQ(outputReads, expected);
-    EXPECT_EQ(readSizes(calls, ans), (std::vector<size_t>{8192, 16384})); // its text, then its end
+    EXPECT_EQ(readSizes(calls, ans), (std::vector<size_t>{512, 8192})); // its text, then its end
 }
 
 } // namespace

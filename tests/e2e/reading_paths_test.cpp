@@ -21,9 +21,8 @@ size_t nextReadStart(size_t at)
 {
     const size_t most = CheckStream::readPagesOf(StreamRole::Output);
     size_t start = 0;
-    for (size_t pages = std::min(TextReader::firstReadPages, most); start <= at;
-         pages = TextReader::pagesAfter(pages, most))
-        start += pages * pageSize;
+    for (size_t read = 0; start <= at; read++)
+        start += TextReader::bytesOfRead(read, most);
     return start;
 }
 
