@@ -13,7 +13,7 @@
 extern int64_t leftMicrophones;
 extern int64_t rightMicrophones;
 extern int32_t juryTotal;
-extern bool hasMicrophone[maxPerformer + 1]; // by performer number, from 1
+extern uint8_t hasMicrophone[maxPerformer + 1]; // by performer number, from 1: 1 or 0
 
 // The comment of an ok plan whose total is below the jury's: it is followed
 // by "S м/ф вместо J".

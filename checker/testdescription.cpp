@@ -10,6 +10,7 @@
 alignas(pageSize) AFTER_SMALL_VARIABLES PerformerEvent events[maxEvents + 1]; // 12 KB: three pages
 int32_t eventPairCount;
 int32_t moment;
+int32_t entranceCount;
 
 int32_t eventCount()
 {
@@ -35,7 +36,9 @@ struct EventFields {
 // Fields are separated by spaces alone: a tab belongs to its field. Each
 // word is compared whole; a missing field is empty text. Inline, so that
 // the fields of a line taken in place stay in registers.
-[[gnu::always_inline]] inline void storeEvent(PerformerEvent& event, const EventFields& fields, ParsedInteger performer)
+// Returns 1 for an entrance, else 0.
+[[gnu::always_inline]] inline uint32_t storeEvent(PerformerEvent& event, const EventFields& fields,
+                                                  ParsedInteger performer)
 {
     const int16_t value = checkedStore<int16_t>(performer.value, "events[moment].performer");
     if (performer.errorPosition != 0)
@@ -45,6 +48,7 @@ struct EventFields {
              .fromLeft = fields.wing == leftWing,
              .sings = fields.song == singsWord,
              .unused = 0};
+    return event.enters;
 }
 
 ShortText nextField(ShortText& line)
@@ -61,32 +65,67 @@ ShortText nextField(ShortText& line)
 {
     ShortText text = inputStream.readLine();
     ShortText sign = nextField(text), performer = nextField(text), wing = nextField(text), song = nextField(text);
-    storeEvent(event, {viewOf(sign), viewOf(performer), viewOf(wing), viewOf(song)}, parseInteger(performer));
+    entranceCount += static_cast<int32_t>(
+        storeEvent(event, {viewOf(sign), viewOf(performer), viewOf(wing), viewOf(song)}, parseInteger(performer)));
 }
 
+// The flag bits that the bytes of a usual line give an event's word, by
+// the byte: the bit of each flag whose word is that byte alone, else none.
+struct FlagsOfByte {
+    uint16_t enters, fromLeft, sings, unused;
+};
+
+struct FlagsOfBytes {
+    FlagsOfByte of[256];
+};
+
+static_assert(entranceSign.length == 1 && leftWing.length == 1 && singsWord.length == 1, "one-byte words");
+inline constexpr FlagsOfBytes flagsOfBytes = [] {
+    FlagsOfBytes flags{};
+    flags.of[static_cast<uint8_t>(entranceSign.bytes[0])].enters = 1 << entersShift;
+    flags.of[static_cast<uint8_t>(leftWing.bytes[0])].fromLeft = 1 << fromLeftShift;
+    flags.of[static_cast<uint8_t>(singsWord.bytes[0])].sings = 1 << singsShift;
+    return flags;
+}();
+
 // The usual line: a performer number of at most four digits, which no range
-// stop can meet, and one-byte words compared in one test each.
-[[gnu::always_inline]] inline void storeUsualEvent(PerformerEvent& event, const UsualLine& usual)
+// stop can meet, and one-byte words, each looked up. Returns 1 for an
+// entrance, else 0.
+[[gnu::always_inline]] inline uint32_t storeUsualEvent(PerformerEvent& event, const UsualLine& usual)
 {
-    static_assert(entranceSign.length == 1 && leftWing.length == 1 && singsWord.length == 1, "one-byte words");
-    event = {.performer = static_cast<uint16_t>(storedPerformer(usual.number) & 0x3FF),
-             .enters = usual.first == static_cast<uint8_t>(entranceSign.bytes[0]),
-             .fromLeft = usual.third == static_cast<uint8_t>(leftWing.bytes[0]),
-             .sings = usual.fourth == static_cast<uint8_t>(singsWord.bytes[0]),
-             .unused = 0};
+    const uint32_t enters = flagsOfBytes.of[usual.first].enters;
+    const uint32_t word = storedPerformer(usual.number) | enters | flagsOfBytes.of[usual.third].fromLeft |
+                          flagsOfBytes.of[usual.fourth].sings;
+    event = __builtin_bit_cast(PerformerEvent, static_cast<uint16_t>(word));
+    return enters >> entersShift;
 }
 
 // A line taken in place, its fields straight from the reader's block.
-[[gnu::always_inline]] inline void storeLineInPlace(PerformerEvent& event, const LineInPlace& line)
+// Returns 1 for an entrance, else 0.
+[[gnu::always_inline]] inline uint32_t storeLineInPlace(PerformerEvent& event, const LineInPlace& line)
 {
     UsualLine usual;
-    if (line.isUsual(usual)) {
-        storeUsualEvent(event, usual);
-        return;
-    }
+    if (line.isUsual(usual))
+        return storeUsualEvent(event, usual);
+    uint32_t enters = 0;
     line.splitWords<4>([&](const TextView(&words)[4]) __attribute__((always_inline)) {
-        storeEvent(event, {words[0], words[1], words[2], words[3]}, line.integerOf(words[1]));
+        enters = storeEvent(event, {words[0], words[1], words[2], words[3]}, line.integerOf(words[1]));
     });
+    return enters;
+}
+
+// The lines from events[first] on that lie whole in the reader's block, at
+// most most of them; how many. Out of line, so that the loop has the
+// registers to itself.
+[[gnu::noinline]] int32_t takeEventLinesInPlace(int32_t first, int32_t most)
+{
+    PerformerEvent* next = events + first;
+    uint32_t entrances = 0;
+    const int32_t taken = inputStream.takeLinesInPlace(
+        most, [&next, &entrances ](const LineInPlace& line)
+                  __attribute__((always_inline)) { entrances += storeLineInPlace(*next++, line); });
+    entranceCount += static_cast<int32_t>(entrances);
+    return taken;
 }
 
 } // namespace
@@ -103,13 +142,7 @@ void readTestDescription()
     // at the table's end.
     moment = 1;
     while (moment <= count) {
-        int32_t next = moment;
-        inputStream.takeLinesInPlace(
-            (count < maxEvents ? count : maxEvents) - moment + 1, [&next](const LineInPlace& line)
-                                                                      __attribute__((always_inline)) {
-                                                                          storeLineInPlace(events[next++], line);
-                                                                      });
-        moment = next;
+        moment += takeEventLinesInPlace(moment, (count < maxEvents ? count : maxEvents) - moment + 1);
         if (moment <= count)
             readEventLineGeneral(eventAt(moment++));
     }

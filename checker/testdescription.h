@@ -17,6 +17,19 @@ struct PerformerEvent {
     uint16_t unused : 3;
 };
 
+// An event's fields as one word, for a loop that takes them apart itself
+// with no branch: the performer in the low bits, then one bit each.
+inline constexpr uint32_t performerBits = 0x3FF, entersShift = 10, fromLeftShift = 11, singsShift = 12;
+
+constexpr uint32_t wordOf(const PerformerEvent& event)
+{
+    return __builtin_bit_cast(uint16_t, event);
+}
+
+static_assert(wordOf({.performer = 1000, .enters = 1, .fromLeft = 0, .sings = 1, .unused = 0}) ==
+                  (1000 | 1 << entersShift | 1 << singsShift) &&
+              wordOf({.performer = 0, .enters = 0, .fromLeft = 1, .sings = 0, .unused = 0}) == 1 << fromLeftShift);
+
 inline constexpr int32_t maxEvents = 6000;
 inline constexpr int32_t maxPerformer = 1000; // performers are numbered 1 to maxPerformer
 static_assert(maxPerformer < 1 << 10, "a performer's number fills the ten bits of its field");
@@ -40,7 +53,8 @@ inline constexpr ShortText singsWord = "Д"_cp, silentWord = "Н"_cp;
 // Indexed 1 to maxEvents, in the order of the file; index 0 is unused.
 extern PerformerEvent events[maxEvents + 1];
 extern int32_t eventPairCount;
-extern int32_t moment; // the number of the current event, from 1
+extern int32_t moment;        // the number of the current event, from 1
+extern int32_t entranceCount; // of the events read
 
 // 2 × eventPairCount, with the overflow stop outside the 32-bit range.
 int32_t eventCount();

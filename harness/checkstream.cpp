@@ -8,12 +8,20 @@ CheckStream answerStream;
 
 namespace {
 
-// The blocks of the three streams of a check, by role.
+// The blocks of the three streams of a check, by role, and the bytes of
+// their first reads.
 AFTER_SMALL_VARIABLES ReadBlock roleBlocks[3];
+uint8_t inputOpening[CheckStream::openingBytesOf(StreamRole::Input)];
+uint8_t outputOpening[CheckStream::openingBytesOf(StreamRole::Output)];
+uint8_t answerOpening[CheckStream::openingBytesOf(StreamRole::Answer)];
 
-ReadBlock& blockFor(StreamRole role, ReadBlock* storage)
+ReadSpace spaceFor(StreamRole role, ReadBlock* storage)
 {
-    return storage != nullptr ? *storage : roleBlocks[static_cast<int>(role)];
+    static uint8_t* const openings[3] = {inputOpening, outputOpening, answerOpening};
+    const int r = static_cast<int>(role);
+    ReadBlock& block = storage != nullptr ? *storage : roleBlocks[r];
+    return {storage != nullptr ? storage->bytes : openings[r], CheckStream::openingBytesOf(role), &block,
+            CheckStream::readPagesOf(role)};
 }
 
 } // namespace
@@ -22,7 +30,7 @@ void CheckStream::open(const char* name, StreamRole streamRole, ReadBlock* stora
 {
     fileName = shortTextOf(name);
     role = streamRole;
-    textFile.open(name, blockFor(streamRole, storage), readPagesOf(streamRole));
+    textFile.open(name, spaceFor(streamRole, storage));
     takeOpenedFile();
 }
 
@@ -30,7 +38,7 @@ void CheckStream::openDescriptor(int descriptor, const char* name, StreamRole st
 {
     fileName = shortTextOf(name);
     role = streamRole;
-    textFile.openDescriptor(descriptor, blockFor(streamRole, storage), readPagesOf(streamRole));
+    textFile.openDescriptor(descriptor, spaceFor(streamRole, storage));
     takeOpenedFile();
 }
 

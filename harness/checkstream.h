@@ -34,9 +34,17 @@ struct CheckStream {
     {
         return streamRole == StreamRole::Input ? 2 : TextReader::blockPages;
     }
+    // The bytes of the first read of the role's file, which every run's
+    // small variables hold: a small test, a plan of a few dozen values, and
+    // any jury's total.
+    static constexpr size_t openingBytesOf(StreamRole streamRole)
+    {
+        return streamRole == StreamRole::Input ? 512 : streamRole == StreamRole::Output ? 192 : 64;
+    }
 
     // Reads into the role's own block, unless given storage: a second
-    // stream of a role open at the same time needs a block of its own.
+    // stream of a role open at the same time needs a block of its own, which
+    // then holds the first read too.
     void open(const char* name, StreamRole streamRole, ReadBlock* storage = nullptr);
     // The same on a file already open on descriptor (standard input, a
     // pipe), with the same faults: name stands for it in messages.
@@ -94,6 +102,15 @@ struct CheckStream {
     {
         int32_t value;
         return !generalReadingOnly && takeNumberInPlace(textFile, lookahead, value) ? value : readNumberGeneral();
+    }
+
+    // The numbers from the lookahead on that are one digit, 0 or 1, taken in
+    // place as readNumber would take each, into values, at most most of
+    // them, never reading again; how many (harness/inplace.h). The number
+    // that stops the run is left to readNumber.
+    int32_t takeBitsInPlace(uint8_t* values, int32_t most)
+    {
+        return generalReadingOnly ? 0 : ::takeBitsInPlace(textFile, lookahead, values, most);
     }
 
     // The lines from the lookahead on that can be taken in place, as

@@ -82,12 +82,44 @@ struct UsualLine {
     int32_t number;
 };
 
-// The spaces after a usual line's number, from the one that ends it, by
-// the bytes from there to the line's end: none, one (before a third word)
-// or two (before a third and a fourth). Any other count of bytes gets a
-// pattern without that first space, which no line after a number can match.
-inline constexpr uint8_t usualSpacesAfterNumber[32] = {0, 2, 1, 2, 5, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2,
-                                                       2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+// The longest usual line: a one-byte word, a space, four digits and two
+// more one-byte words each after a space.
+inline constexpr size_t longestUsualLine = 10;
+
+// What a usual line's form tells of it: where its number's digits end (as
+// the shift that puts leading zeros in place of the bytes after them) and
+// where its third and fourth words lie, or its line end when it lacks them.
+struct UsualShape {
+    bool usual;
+    uint8_t digitShift;
+    uint8_t third, fourth;
+};
+
+// A line's form in one number: bit i set where byte i is a space, for the
+// bytes before the line end, and the bit of the line end itself, which is
+// the highest. The twelve usual forms, by the number's digits (1 to 4) and
+// the words after it (0 to 2), are the only keys marked usual.
+inline constexpr size_t usualShapeKeys = size_t{2} << longestUsualLine;
+
+struct UsualShapes {
+    UsualShape of[usualShapeKeys];
+};
+
+inline constexpr UsualShapes usualShapes = [] {
+    UsualShapes shapes{};
+    for (size_t digits = 1; digits <= 4; digits++) {
+        for (size_t words = 0; words <= 2; words++) {
+            const size_t afterNumber = 2 + digits, length = afterNumber + 2 * words;
+            size_t key = 2 | size_t{1} << length; // the space after the first word, and the line end
+            for (size_t w = 0; w < words; w++)
+                key |= size_t{1} << (afterNumber + 2 * w);
+            shapes.of[key] = {true, static_cast<uint8_t>(8 * (4 - digits)),
+                              static_cast<uint8_t>(words >= 1 ? afterNumber + 1 : length),
+                              static_cast<uint8_t>(words == 2 ? afterNumber + 3 : length)};
+        }
+    }
+    return shapes;
+}();
 
 // A line taken in place.
 struct LineInPlace {
@@ -118,26 +150,25 @@ struct LineInPlace {
         }
     }
 
-    // Whether the line has the usual form, and its words: in a few tests of
-    // its spaces' bits, with no branch on which of the forms it has, which
-    // follows no pattern in a test.
+    // Whether the line has the usual form, and its words: its form looked up
+    // by its key, with no branch on which of the forms it has, which follows
+    // no pattern in a test; the digits tested and taken four bytes at a time.
     [[gnu::always_inline]] bool isUsual(UsualLine& usual) const
     {
         const size_t n = static_cast<size_t>(length);
-        if (n >= wideWindow)
+        if (n > longestUsualLine)
             return false;
         const uint32_t end = uint32_t{1} << n;
-        const size_t afterNumber = static_cast<size_t>(__builtin_ctz((spaces & ~uint32_t{3}) | end)); // or the end
-        const size_t tail = n - afterNumber; // 0, 2 or 4 in the usual forms
-        const uint32_t expected = 2u | static_cast<uint32_t>(usualSpacesAfterNumber[tail]) << afterNumber;
-        const size_t digits = afterNumber - 2;
-        if ((spaces & (end - 1)) != expected || digits - 1 > 3 || !plainDigitsInPlace(bytes + 2, digits))
+        // end ^ (end - 1) keeps the bits up to the end's and none above.
+        const UsualShape shape = usualShapes.of[(spaces | end) & (end ^ (end - 1))];
+        const uint32_t digits = fourBytesAt(bytes + 2);
+        if (!shape.usual || (notDigitBits(digits) << shape.digitShift) != 0)
             return false;
         const uint8_t* const u = reinterpret_cast<const uint8_t*>(bytes);
         usual.first = u[0];
-        usual.third = u[afterNumber + 1 - (tail == 0)]; // the line end when the number ends the line
-        usual.fourth = u[n - (tail == 4)];              // the last byte, or the line end
-        usual.number = static_cast<int32_t>(digitsInPlace(bytes + 2, digits));
+        usual.third = u[shape.third];
+        usual.fourth = u[shape.fourth];
+        usual.number = static_cast<int32_t>(valueOfDigits(digits << shape.digitShift));
         return true;
     }
 
@@ -183,37 +214,56 @@ private:
 
 // The line from at when the narrow window holds no line end: its length,
 // from the wide window or else looked for up to its 256th byte, 0 when its
-// line end is not in the available bytes; no byte past them is read. And
-// the spaces of the wide window.
+// line end is not in the available bytes; no byte past them is read. The
+// offset of the next line's first byte. And the spaces of the wide window.
 struct LineWindow {
-    size_t length;
+    uint32_t length;
+    uint32_t next;
     uint32_t spaces;
 };
+
+// After the line end at offset length: one byte, or two for a CR LF.
+inline uint32_t nextLineAt(uint32_t length, const uint8_t* at)
+{
+    return length + 1 + (at[length] == '\r' && at[length + 1] == '\n');
+}
 
 [[gnu::noinline]] inline LineWindow widerLineWindow(const uint8_t* at, size_t available)
 {
     if (available < wideWindow)
-        return {0, 0};
+        return {0, 0, 0};
     const uint32_t spaces = maskOf32(at, ' ', ' ');
     const uint32_t ends = maskOf32(at, '\r', '\n');
-    if (ends != 0) {
-        const size_t length = static_cast<size_t>(__builtin_ctz(ends));
-        return {length + lineEndRoom < available ? length : 0, spaces};
-    }
     const size_t bound = available < ShortText::capacity + 1 ? available : ShortText::capacity + 1;
-    const size_t length = wideWindow + findLineEnd(at + wideWindow, bound - wideWindow);
-    return {length < bound && length + lineEndRoom < available ? length : 0, spaces};
+    const uint32_t length =
+        static_cast<uint32_t>(ends != 0 ? static_cast<size_t>(__builtin_ctz(ends))
+                                        : wideWindow + findLineEnd(at + wideWindow, bound - wideWindow));
+    if (length >= bound || length + lineEndRoom >= available)
+        return {0, 0, spaces};
+    return {length, nextLineAt(length, at), spaces};
 }
 
 // The narrow window lies in the text with the room after any line it holds.
 inline constexpr size_t narrowWindowRoom = narrowWindow + lineEndRoom;
 
+// A line in the narrow window ends two bytes before its end, at the latest,
+// so that the byte after its line end lies in the window too.
+inline constexpr uint32_t narrowLineEnds = (uint32_t{1} << (narrowWindow - 1)) - 1;
+
+// The next line's offset comes from the masks of the window alone, not from
+// a load at the line end, so that finding where the next line begins waits
+// for nothing but the window: the tests of a line run beside the next one's.
+// A CR LF is a CR whose next byte is an LF: a bit of cr & lf >> 1.
 [[gnu::always_inline]] inline LineWindow lineWindowAt(const uint8_t* at, size_t available)
 {
-    const uint32_t ends = maskOf16(at, '\r', '\n');
+    const Bytes16 window(at);
+    const uint32_t cr = window.mask('\r'), lf = window.mask('\n');
+    const uint32_t ends = (cr | lf) & narrowLineEnds;
     if (ends == 0)
         return widerLineWindow(at, available);
-    return {static_cast<size_t>(__builtin_ctz(ends)), maskOf16(at, ' ')};
+    const uint32_t length = static_cast<uint32_t>(__builtin_ctz(ends));
+    const uint32_t crLf = (cr & lf >> 1) >> length & 1;
+    return {length, length + 1 + crLf, window.mask(' ')};
 }
 
 // The lines from the lookahead on, one after another, while each can be
@@ -229,21 +279,23 @@ int32_t takeLinesInPlace(TextReader& reader, uint8_t& lookahead, int32_t most, c
     if (most <= 0 || !textInPlace(reader, lookahead, text))
         return 0;
     const uint8_t* const textEnd = text.start + text.available;
-    const uint8_t* at = text.start; // the next line's first byte
-    int32_t taken = 0;
-    while (taken != most && textEnd - at > static_cast<ptrdiff_t>(narrowWindowRoom)) {
+    if (text.available <= narrowWindowRoom)
+        return 0;
+    const uint8_t* const lastStart = textEnd - narrowWindowRoom - 1; // the last with its window and room in the text
+    const uint8_t* at = text.start;                                  // the next line's first byte
+    int32_t left = most;
+    while (at <= lastStart) {
         const LineWindow window = lineWindowAt(at, static_cast<size_t>(textEnd - at));
-        const size_t length = window.length;
-        if (length == 0)
+        if (window.length == 0)
             break;
-        uint16_t pair;
-        __builtin_memcpy(&pair, at + length, 2);
-        take(LineInPlace{reinterpret_cast<const char*>(at), static_cast<int>(length), window.spaces});
-        at += length + 1 + (pair == ('\r' | '\n' << 8));
-        taken++;
+        const uint8_t* const line = at;
+        at += window.next; // first, so that the next window waits for nothing of take
+        take(LineInPlace{reinterpret_cast<const char*>(line), static_cast<int>(window.length), window.spaces});
+        if (--left == 0)
+            break;
     }
     takeInPlace(reader, lookahead, text, static_cast<size_t>(at - text.start));
-    return taken;
+    return most - left;
 }
 
 // The blanks from the lookahead on and 1 to mostPlainDigits plain digits after them,
@@ -284,4 +336,56 @@ inline bool takeNumberInPlace(TextReader& reader, uint8_t& lookahead, int32_t& v
         }
     }
     return takeDigitsInPlace(reader, lookahead, text, value);
+}
+
+// The bytes of a bit value: '0' or '1', the bytes that b | 1 turns into '1'.
+inline uint32_t bitDigitsOf(const Bytes16& window)
+{
+    return window.maskOr1('1');
+}
+
+// The blanks of the window: tab, line feed, carriage return and space.
+inline uint32_t blanksOf(const Bytes16& window)
+{
+    return window.mask(' ') | window.mask('\r') | window.mask('\n') | window.mask('\t');
+}
+
+// The numbers from the lookahead on that are one digit, 0 or 1, after any
+// blanks and with a blank after it, each as readNumber would take it: into
+// values, as 0 or 1, at most most of them, sixteen bytes of text at a time;
+// returns how many. Only numbers whose digit and the blank after it lie in
+// the text are taken, so nothing is read again; the first number in any
+// other form (another digit, a sign, two digits), or not whole in the text,
+// stops the run, for readNumber to take, and so do sixteen bytes without a
+// number. The stream is left after the last number taken.
+inline int32_t takeBitsInPlace(TextReader& reader, uint8_t& lookahead, uint8_t* values, int32_t most)
+{
+    TextInPlace text;
+    if (most <= 0 || !textInPlace(reader, lookahead, text))
+        return 0;
+    int32_t taken = 0;
+    size_t used = 0; // the bytes from the lookahead to the blank after the last digit taken
+    while (taken != most && text.available - used >= narrowWindow) {
+        const uint8_t* const at = text.start + used;
+        const Bytes16 window(at);
+        const uint32_t digits = bitDigitsOf(window);
+        // The bytes that are neither blanks nor bit digits, and two digits
+        // side by side, stop the run at the first of them.
+        const uint32_t stops = ~(digits | blanksOf(window)) | (digits & digits >> 1) | (digits & digits << 1);
+        const uint32_t limit = static_cast<uint32_t>(__builtin_ctz(stops | 1u << narrowWindow));
+        // A digit below limit - 1 has its blank after it below limit.
+        uint32_t whole = digits & (((uint32_t{1} << limit) - 1) >> 1);
+        if (whole == 0)
+            break;
+        for (; whole != 0 && taken != most; whole &= whole - 1) {
+            const uint32_t digit = static_cast<uint32_t>(__builtin_ctz(whole));
+            values[taken++] = static_cast<uint8_t>(at[digit] - '0');
+            used = static_cast<size_t>(at - text.start) + digit + 1;
+        }
+        if (limit < narrowWindow)
+            break;
+    }
+    if (taken > 0)
+        takeInPlace(reader, lookahead, text, used);
+    return taken;
 }

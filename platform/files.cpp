@@ -112,11 +112,11 @@ void useUp(iovec*& parts, size_t& count, size_t written)
 } // namespace
 
 // Both inline: an open by name costs no more than before there were two.
-[[gnu::always_inline]] inline void TextReader::startReading(ReadBlock& blockStorage, size_t mostBlockPages)
+[[gnu::always_inline]] inline void TextReader::startReading(const ReadSpace& into)
 {
-    storage = blockStorage.bytes;
-    block = opening;
-    mostPages = mostBlockPages < 1 ? 1 : mostBlockPages < blockPages ? mostBlockPages : blockPages;
+    space = into;
+    space.mostPages = into.mostPages < 1 ? 1 : into.mostPages < blockPages ? into.mostPages : blockPages;
+    block = space.opening;
     reads = 0;
     position = limit = 0;
     ended = false;
@@ -134,9 +134,9 @@ void useUp(iovec*& parts, size_t& count, size_t written)
     fd = -1;
 }
 
-void TextReader::open(const char* path, ReadBlock& blockStorage, size_t mostBlockPages)
+void TextReader::open(const char* path, const ReadSpace& into)
 {
-    startReading(blockStorage, mostBlockPages);
+    startReading(into);
     fd = retried([&] { return ::openat(AT_FDCWD, path, O_RDONLY | O_CLOEXEC); });
     if (fd < 0)
         error = errno;
@@ -144,9 +144,9 @@ void TextReader::open(const char* path, ReadBlock& blockStorage, size_t mostBloc
         readFirst();
 }
 
-void TextReader::openDescriptor(int descriptor, ReadBlock& blockStorage, size_t mostBlockPages)
+void TextReader::openDescriptor(int descriptor, const ReadSpace& into)
 {
-    startReading(blockStorage, mostBlockPages);
+    startReading(into);
     fd = fcntl(descriptor, F_GETFD) < 0 ? -1 : descriptor; // one open for writing only fails at its first read
     if (fd < 0)
         error = errno;
@@ -166,8 +166,8 @@ bool TextReader::refill()
 {
     if (ended || fd < 0)
         return false;
-    uint8_t* const into = reads == 0 ? opening : storage;
-    const size_t want = bytesOfRead(reads, mostPages);
+    uint8_t* const into = reads == 0 ? space.opening : space.block->bytes;
+    const size_t want = bytesOfRead(reads, space.openingBytes, space.mostPages);
     ssize_t count = retried([&] { return ::read(fd, into, want); });
     reads++;
     if (count <= 0) {

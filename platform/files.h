@@ -15,23 +15,30 @@ struct alignas(pageSize) ReadBlock {
     uint8_t bytes[64 * 1024];
 };
 
+// Where a reader's reads go: the first into the few bytes of opening, which
+// its owner keeps among the program's small variables, on a page every run
+// touches, so that a file that small, such as every answer file, costs no
+// page of its block; every read after it into block, up to mostPages of it.
+struct ReadSpace {
+    uint8_t* opening;
+    size_t openingBytes;
+    ReadBlock* block;
+    size_t mostPages; // 1 to the block's pages
+};
+
 // Hands out a file's raw bytes one at a time from a block buffer, as stored:
 // no translation of line ends or code pages. Where the text ends before the
 // file does is its owner's rule, which ends it with endAt.
 struct TextReader {
     static constexpr size_t blockSize = sizeof(ReadBlock::bytes);
     static constexpr size_t blockPages = blockSize / pageSize;
-    // The first read goes into the reader's own openingBytes, which lie
-    // among the program's small variables, on pages every run touches: a
-    // file that small, such as every answer file, costs no page of its
-    // block. Every read after it fills the block from its start, so the
+    // Every read after the first fills the block from its start, so the
     // pages a file touches are those of its largest read, and a fresh page
     // costs more than a read: the second read asks for firstReadPages, each
-    // one after it for twice as many as the last, up to the reader's most.
-    static constexpr size_t openingBytes = 512;
+    // one after it for twice as many as the last, up to the most.
     static constexpr size_t firstReadPages = 2;
     // The bytes the read of that index (0 for the first) asks for.
-    static constexpr size_t bytesOfRead(size_t index, size_t mostPages)
+    static constexpr size_t bytesOfRead(size_t index, size_t openingBytes, size_t mostPages)
     {
         if (index == 0)
             return openingBytes;
@@ -40,24 +47,22 @@ struct TextReader {
     }
 
     int fd;
-    int error;        // of the last operation; takeError reads and clears it
-    size_t reads;     // made so far
-    size_t mostPages; // the most a read into the block may fill, 1 to blockPages
-    size_t position;  // next byte to hand out
-    size_t limit;     // end of the bytes to hand out in block
-    bool ended;       // no more reads: the file's end, a failed read or endAt
-    uint8_t* block;   // the bytes of the last read: opening, or storage's
-    uint8_t* storage; // the bytes of the owner's ReadBlock
-    uint8_t opening[openingBytes];
+    int error;       // of the last operation; takeError reads and clears it
+    size_t reads;    // made so far
+    size_t position; // next byte to hand out
+    size_t limit;    // end of the bytes to hand out in block
+    bool ended;      // no more reads: the file's end, a failed read or endAt
+    uint8_t* block;  // the bytes of the last read, from the opening or the block
+    ReadSpace space;
 
     // Opens an existing file read-only, once, and makes the first read. A
     // directory does not open: the first read fails with EISDIR, which is
     // then the open's error.
-    void open(const char* path, ReadBlock& blockStorage, size_t mostPages = blockPages);
+    void open(const char* path, const ReadSpace& into);
     // The same for a file already open on descriptor, such as standard
     // input: the reader owns it from here on. A descriptor that is not open
     // leaves EBADF, a directory EISDIR, as open would.
-    void openDescriptor(int descriptor, ReadBlock& blockStorage, size_t mostPages = blockPages);
+    void openDescriptor(int descriptor, const ReadSpace& into);
     bool isOpen() const { return fd >= 0; }
     void close();
     bool hasBuffered() const { return position < limit; }
@@ -84,7 +89,7 @@ struct TextReader {
     int takeError();
 
 private:
-    void startReading(ReadBlock& blockStorage, size_t mostPages);
+    void startReading(const ReadSpace& into);
     void readFirst(); // a directory closes fd
 };
 

@@ -26,8 +26,9 @@ std::vector<size_t> readStarts(StreamRole role, size_t size)
 {
     const size_t most = CheckStream::readPagesOf(role);
     std::vector<size_t> starts;
-    for (size_t read = 0, start = TextReader::bytesOfRead(0, most); start < size;
-         start += TextReader::bytesOfRead(++read, most))
+    const size_t opening = CheckStream::openingBytesOf(role);
+    for (size_t read = 0, start = TextReader::bytesOfRead(0, opening, most); start < size;
+         start += TextReader::bytesOfRead(++read, opening, most))
         starts.push_back(start);
     return starts;
 }

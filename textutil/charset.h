@@ -88,6 +88,40 @@ inline uint32_t maskOf16(const uint8_t* bytes, uint8_t a, uint8_t b)
 #endif
 }
 
+// The 16 bytes from bytes on, all of which must be readable, loaded once
+// for the masks of several bytes.
+struct Bytes16 {
+#ifdef __SSE2__
+    __m128i v;
+    explicit Bytes16(const uint8_t* bytes) : v(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)))
+    {
+    }
+    uint32_t mask(uint8_t byte) const
+    {
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(byte)))));
+    }
+    // Where b | 1 is byte: byte and byte - 1, for an odd byte.
+    uint32_t maskOr1(uint8_t byte) const
+    {
+        const __m128i orOne = _mm_or_si128(v, _mm_set1_epi8(1));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(orOne, _mm_set1_epi8(static_cast<char>(byte)))));
+    }
+#else
+    const uint8_t* bytes;
+    explicit Bytes16(const uint8_t* from) : bytes(from)
+    {
+    }
+    uint32_t mask(uint8_t byte) const
+    {
+        return maskOf16(bytes, byte, byte);
+    }
+    uint32_t maskOr1(uint8_t byte) const
+    {
+        return maskOf16(bytes, byte, static_cast<uint8_t>(byte - 1));
+    }
+#endif
+};
+
 // The same over the 32 bytes from bytes on.
 inline uint32_t maskOf32(const uint8_t* bytes, uint8_t a, uint8_t b)
 {

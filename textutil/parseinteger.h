@@ -73,22 +73,39 @@ inline uint32_t fourBytesAt(const char* bytes)
     return word ^ 0x30303030u; // '0' to '9' become 0 to 9
 }
 
-inline bool plainDigitsInPlace(const char* bytes, size_t length)
+// Bit 7 of each byte of word, as fourBytesAt gave it, that is no digit.
+inline uint32_t notDigitBits(uint32_t word)
 {
-    const uint32_t digits = fourBytesAt(bytes);
-    const uint32_t notDigits = ((digits + 0x76767676u) | digits) & 0x80808080u;
-    return (notDigits << (8 * (4 - length))) == 0; // the bytes past the end shifted out
+    return ((word + 0x76767676u) | word) & 0x80808080u;
 }
 
-// The number of plain digits that plainDigitsInPlace has accepted. The
-// pairs P1, in bits 0 to 7, and P2, in bits 16 to 23, multiplied by
-// 1 + 100 * 2^16 give 100 P1 + P2, at most 9999, in bits 16 to 31, with
-// nothing carried into them from P1 below.
+// The bits of notDigitBits that stand for the first length bytes once the
+// bytes past the end are shifted out by shiftOfDigits.
+inline uint32_t shiftOfDigits(size_t length)
+{
+    return static_cast<uint32_t>(8 * (4 - length));
+}
+
+inline bool plainDigitsInPlace(const char* bytes, size_t length)
+{
+    return (notDigitBits(fourBytesAt(bytes)) << shiftOfDigits(length)) == 0; // the bytes past the end shifted out
+}
+
+// The number of the digits of word shifted by shiftOfDigits, which puts
+// leading zeros in place of the bytes past the end. The pairs P1, in bits 0
+// to 7, and P2, in bits 16 to 23, multiplied by 1 + 100 * 2^16 give
+// 100 P1 + P2, at most 9999, in bits 16 to 31, with nothing carried into
+// them from P1 below.
+inline uint32_t valueOfDigits(uint32_t shifted)
+{
+    const uint32_t pairs = shifted * 10 + (shifted >> 8); // pairs of digits
+    return (pairs & 0x00FF00FF) * (1 + (100 << 16)) >> 16;
+}
+
+// The number of plain digits that plainDigitsInPlace has accepted.
 inline uint32_t digitsInPlace(const char* bytes, size_t length)
 {
-    uint32_t digits = fourBytesAt(bytes) << (8 * (4 - length)); // leading zeros in place of the bytes past the end
-    digits = digits * 10 + (digits >> 8);                       // pairs of digits
-    return (digits & 0x00FF00FF) * (1 + (100 << 16)) >> 16;
+    return valueOfDigits(fourBytesAt(bytes) << shiftOfDigits(length));
 }
 
 // parseInteger for a text whose first four bytes can all be read: one to

@@ -100,8 +100,9 @@ std::vector<size_t> readSizes(const std::string& trace, const std::string& path)
     return sizes;
 }
 
-// Every file is read 512 bytes first, into a buffer of the stream's own;
-// then the input two pages at a time, and the output two pages at first,
+// Every file is read a few bytes first, into a buffer of its role's own
+// (the input 512, the output 192, the answer 64); then the input two pages
+// at a time, and the output two pages at first,
 // then twice as many each time up to sixteen, as the answer does.
 TEST(OrderTest, TheReadsGrowUpToTheirCaps)
 {
@@ -125,9 +126,9 @@ TEST(OrderTest, TheReadsGrowUpToTheirCaps)
     EXPECT_EQ(inputReads[0], 512u);
     for (size_t i = 1; i < inputReads.size(); i++)
         EXPECT_EQ(inputReads[i], 8192u) << i;
-    const std::vector<size_t> expected = {512, 8192, 16384, 32768, 65536, 65536, 65536, 65536, 65536};
+    const std::vector<size_t> expected = {192, 8192, 16384, 32768, 65536, 65536, 65536, 65536, 65536};
     EXPECT_EQ(outputReads, expected);
-    EXPECT_EQ(readSizes(calls, ans), (std::vector<size_t>{512, 8192})); // its text, then its end
+    EXPECT_EQ(readSizes(calls, ans), (std::vector<size_t>{64, 8192})); // its text, then its end
 }
 
 } // namespace

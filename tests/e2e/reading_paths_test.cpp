@@ -20,9 +20,10 @@ const std::string generalReader = GENERAL_READING_DRIVER;
 size_t nextReadStart(size_t at)
 {
     const size_t most = CheckStream::readPagesOf(StreamRole::Output);
+    const size_t opening = CheckStream::openingBytesOf(StreamRole::Output);
     size_t start = 0;
     for (size_t read = 0; start <= at; read++)
-        start += TextReader::bytesOfRead(read, most);
+        start += TextReader::bytesOfRead(read, opening, most);
     return start;
 }
 
