@@ -198,6 +198,7 @@ void moveAtExit(const PerformerEvent& event)
 void verifyPlan()
 {
     readTestDescription();
+    inputStream.lendBlockTo(outputStream); // nothing after the last event line is read
     leftMicrophones = outputStream.readNumber();
     rightMicrophones = outputStream.readNumber();
     juryTotal = answerStream.readNumber();

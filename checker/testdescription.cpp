@@ -24,8 +24,12 @@ PerformerEvent& eventAt(int32_t index)
 
 namespace {
 
+// An event line's fields, each compared whole (a missing one is empty
+// text), and its performer's number.
 struct EventFields {
-    TextView sign, performer, wing, song;
+    bool enters;
+    ParsedInteger performer;
+    bool fromLeft, sings;
 };
 
 [[noreturn, gnu::cold, gnu::noinline]] void failPerformerNumber()
@@ -33,40 +37,38 @@ struct EventFields {
     concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
 }
 
-// Fields are separated by spaces alone: a tab belongs to its field. Each
-// word is compared whole; a missing field is empty text. Inline, so that
-// the fields of a line taken in place stay in registers.
+// Fields are separated by spaces alone: a tab belongs to its field.
+// Inline, so that the fields of a line taken in place stay in registers.
 // Returns 1 for an entrance, else 0.
-[[gnu::always_inline]] inline uint32_t storeEvent(PerformerEvent& event, const EventFields& fields,
-                                                  ParsedInteger performer)
+[[gnu::always_inline]] inline uint32_t storeEvent(PerformerEvent& event, const EventFields& fields)
 {
-    const int16_t value = checkedStore<int16_t>(performer.value, "events[moment].performer");
-    if (performer.errorPosition != 0)
+    const int16_t value = checkedStore<int16_t>(fields.performer.value, "events[moment].performer");
+    if (fields.performer.errorPosition != 0)
         failPerformerNumber();
     event = {.performer = static_cast<uint16_t>(storedPerformer(value) & 0x3FF),
-             .enters = fields.sign == entranceSign,
-             .fromLeft = fields.wing == leftWing,
-             .sings = fields.song == singsWord,
+             .enters = fields.enters,
+             .fromLeft = fields.fromLeft,
+             .sings = fields.sings,
              .unused = 0};
     return event.enters;
 }
 
-ShortText nextField(ShortText& line)
-{
-    ShortText field;
-    splitAt(line, ' ', field, line);
-    return field;
-}
-
-// A line read and split field by field, in texts of its own: out of line,
-// so that the loop's frame holds none of them and the run touches fewer
-// pages of stack.
+// A line read and split field by field, each field taken as it comes into
+// one text: out of line, so that the loop's frame holds no texts, and with
+// few of its own, so that the run touches fewer pages of stack.
 [[gnu::noinline]] void readEventLineGeneral(PerformerEvent& event)
 {
-    ShortText text = inputStream.readLine();
-    ShortText sign = nextField(text), performer = nextField(text), wing = nextField(text), song = nextField(text);
-    entranceCount += static_cast<int32_t>(
-        storeEvent(event, {viewOf(sign), viewOf(performer), viewOf(wing), viewOf(song)}, parseInteger(performer)));
+    ShortText text = inputStream.readLine(), field;
+    EventFields fields;
+    splitAt(text, ' ', field, text);
+    fields.enters = field == entranceSign;
+    splitAt(text, ' ', field, text);
+    fields.performer = parseInteger(field);
+    splitAt(text, ' ', field, text);
+    fields.fromLeft = field == leftWing;
+    splitAt(text, ' ', field, text);
+    fields.sings = field == singsWord;
+    entranceCount += static_cast<int32_t>(storeEvent(event, fields));
 }
 
 // The flag bits that the bytes of a usual line give an event's word, by
@@ -109,7 +111,8 @@ inline constexpr FlagsOfBytes flagsOfBytes = [] {
         return storeUsualEvent(event, usual);
     uint32_t enters = 0;
     line.splitWords<4>([&](const TextView(&words)[4]) __attribute__((always_inline)) {
-        enters = storeEvent(event, {words[0], words[1], words[2], words[3]}, line.integerOf(words[1]));
+        enters = storeEvent(
+            event, {words[0] == entranceSign, line.integerOf(words[1]), words[2] == leftWing, words[3] == singsWord});
     });
     return enters;
 }

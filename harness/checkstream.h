@@ -50,6 +50,10 @@ struct CheckStream {
     // pipe), with the same faults: name stands for it in messages.
     void openDescriptor(int descriptor, const char* name, StreamRole streamRole, ReadBlock* storage = nullptr);
     void close();
+    // After this stream's last read, its block serves next's reads: the
+    // pages its reads touched are touched again, not fresh ones. This
+    // stream then reads as at its end.
+    void lendBlockTo(CheckStream& next) { textFile.lendBlockTo(next.textFile); }
     [[noreturn]] void report(Verdict verdict, const ShortText& message) const;
     // A fault of the machine while opening: a failure whatever the role.
     [[noreturn]] void failOpen() const;

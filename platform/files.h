@@ -87,6 +87,14 @@ struct TextReader {
     // block, just before the buffered ones.
     bool lastReadIs(uint8_t byte) const { return position > 0 && block[position - 1] == byte; }
     int takeError();
+    // Gives other this reader's block for its reads from its next on; this
+    // reader reads no more, as at the end of its file. For a file read
+    // whole before other's: the pages its reads touched serve other's.
+    void lendBlockTo(TextReader& other)
+    {
+        other.space.block = space.block;
+        ended = true;
+    }
 
 private:
     void startReading(const ReadSpace& into);
