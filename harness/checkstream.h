@@ -121,7 +121,7 @@ struct CheckStream {
     // readLine would take each, handed to take (harness/inplace.h); the line
     // that stops the run is left to readLine.
     template <class Take>
-    int32_t takeLinesInPlace(int32_t most, const Take& take)
+    [[gnu::always_inline]] int32_t takeLinesInPlace(int32_t most, const Take& take)
     {
         return generalReadingOnly ? 0 : ::takeLinesInPlace(textFile, lookahead, most, take);
     }

@@ -126,7 +126,8 @@ struct LineInPlace {
     const char* bytes;
     int length; // 1 to 255, without the line end that follows
     // Bit i set where bytes[i] is a space, for i below length and the wide
-    // window; the bits from length on hold anything.
+    // window, and bit length, for the line end, when it lies in the wide
+    // window; the bits above hold anything.
     uint32_t spaces;
 
     // Its first count words, runs of bytes other than the space, and empty
@@ -159,8 +160,7 @@ struct LineInPlace {
         if (n > longestUsualLine)
             return false;
         const uint32_t end = uint32_t{1} << n;
-        // end ^ (end - 1) keeps the bits up to the end's and none above.
-        const UsualShape shape = usualShapes.of[(spaces | end) & (end ^ (end - 1))];
+        const UsualShape shape = usualShapes.of[spaces & (2 * end - 1)]; // the bits up to the end's
         const uint32_t digits = fourBytesAt(bytes + 2);
         if (!shape.usual || (notDigitBits(digits) << shape.digitShift) != 0)
             return false;
@@ -215,7 +215,8 @@ private:
 // The line from at when the narrow window holds no line end: its length,
 // from the wide window or else looked for up to its 256th byte, 0 when its
 // line end is not in the available bytes; no byte past them is read. The
-// offset of the next line's first byte. And the spaces of the wide window.
+// offset of the next line's first byte. And the spaces of the wide window,
+// with the line end's bit (LineInPlace::spaces).
 struct LineWindow {
     uint32_t length;
     uint32_t next;
@@ -232,8 +233,8 @@ inline uint32_t nextLineAt(uint32_t length, const uint8_t* at)
 {
     if (available < wideWindow)
         return {0, 0, 0};
-    const uint32_t spaces = maskOf32(at, ' ', ' ');
     const uint32_t ends = maskOf32(at, '\r', '\n');
+    const uint32_t spaces = maskOf32(at, ' ', ' ') | ends;
     const size_t bound = available < ShortText::capacity + 1 ? available : ShortText::capacity + 1;
     const uint32_t length =
         static_cast<uint32_t>(ends != 0 ? static_cast<size_t>(__builtin_ctz(ends))
@@ -263,36 +264,77 @@ inline constexpr uint32_t narrowLineEnds = (uint32_t{1} << (narrowWindow - 1)) -
         return widerLineWindow(at, available);
     const uint32_t length = static_cast<uint32_t>(__builtin_ctz(ends));
     const uint32_t crLf = (cr & lf >> 1) >> length & 1;
-    return {length, length + 1 + crLf, window.mask(' ')};
+    return {length, length + 1 + crLf, window.mask(' ') | ends};
+}
+
+// The lines whose line ends lie in the window of lineWindow bytes from at,
+// a line's first byte, each handed to take, no more than left of them: the
+// lines and where each next one begins are read off the window's masks at
+// once, so that no line waits for the one before it. A line end there is
+// at most lineWindow - 1 - lineEndRoom, so that the LF of a CR LF and the
+// room after it lie in the window. Advances at past the lines taken; false
+// at an empty line, which stops the run.
+inline constexpr size_t lineWindow = 64;
+
+template <class Take>
+[[gnu::always_inline]] inline bool takeWindowLines(const uint8_t*& at, int32_t& left, const Take& take)
+{
+    const Bytes64 window(at);
+    const uint64_t cr = window.mask('\r'), lf = window.mask('\n'), spaces = window.mask(' ') | cr | lf;
+    const uint64_t crLf = cr & lf >> 1;               // the CR of each CR LF
+    uint64_t ends = (cr | lf) & ~(crLf << 1);         // the first byte of each line end
+    uint64_t nexts = (ends & ~crLf) << 1 | crLf << 2; // the byte after each, one for one
+    ends &= (uint64_t{1} << (lineWindow - 1 - lineEndRoom)) - 1;
+    size_t first = 0;
+    for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1) {
+        const size_t end = static_cast<size_t>(__builtin_ctzll(ends));
+        if (end == first)
+            break;
+        take(LineInPlace{reinterpret_cast<const char*>(at + first), static_cast<int>(end - first),
+                         static_cast<uint32_t>(spaces >> first)});
+        first = static_cast<size_t>(__builtin_ctzll(nexts));
+        if (--left == 0)
+            break;
+    }
+    at += first;
+    return ends == 0 || left == 0 || static_cast<size_t>(__builtin_ctzll(ends)) != first;
 }
 
 // The lines from the lookahead on, one after another, while each can be
 // taken in place: each handed to take, no more than most of them; returns
-// how many. take must not read this stream. An empty line, one of more
-// than 255 bytes, one whose line end or the lineEndRoom bytes after it are
-// not in the text, and a CR whose LF could follow in the next read stop
-// the run.
+// how many. take must not read this stream. A window of lineWindow bytes
+// takes the lines that end in it at once; where none does, and in the last
+// bytes of the text, a line is taken by itself from its narrow or wide
+// window. An empty line, one of more than 255 bytes, one whose line end or
+// the lineEndRoom bytes after it are not in the text, and a CR whose LF
+// could follow in the next read stop the run.
 template <class Take>
-int32_t takeLinesInPlace(TextReader& reader, uint8_t& lookahead, int32_t most, const Take& take)
+[[gnu::always_inline]] inline int32_t takeLinesInPlace(TextReader& reader, uint8_t& lookahead, int32_t most,
+                                                       const Take& take)
 {
     TextInPlace text;
     if (most <= 0 || !textInPlace(reader, lookahead, text))
         return 0;
     const uint8_t* const textEnd = text.start + text.available;
-    if (text.available <= narrowWindowRoom)
-        return 0;
-    const uint8_t* const lastStart = textEnd - narrowWindowRoom - 1; // the last with its window and room in the text
-    const uint8_t* at = text.start;                                  // the next line's first byte
+    const uint8_t* at = text.start; // the next line's first byte
     int32_t left = most;
-    while (at <= lastStart) {
+    while (left != 0) {
+        if (static_cast<size_t>(textEnd - at) >= lineWindow) {
+            const uint8_t* const before = at;
+            if (!takeWindowLines(at, left, take))
+                break;
+            if (at != before)
+                continue;
+        }
+        if (static_cast<size_t>(textEnd - at) <= narrowWindowRoom)
+            break;
         const LineWindow window = lineWindowAt(at, static_cast<size_t>(textEnd - at));
         if (window.length == 0)
             break;
         const uint8_t* const line = at;
         at += window.next; // first, so that the next window waits for nothing of take
         take(LineInPlace{reinterpret_cast<const char*>(line), static_cast<int>(window.length), window.spaces});
-        if (--left == 0)
-            break;
+        left--;
     }
     takeInPlace(reader, lookahead, text, static_cast<size_t>(at - text.start));
     return most - left;
@@ -363,6 +405,8 @@ inline int32_t takeBitsInPlace(TextReader& reader, uint8_t& lookahead, uint8_t* 
     TextInPlace text;
     if (most <= 0 || !textInPlace(reader, lookahead, text))
         return 0;
+    // No two digits of a window are side by side: at most every other byte.
+    constexpr int32_t mostInWindow = narrowWindow / 2;
     int32_t taken = 0;
     size_t used = 0; // the bytes from the lookahead to the blank after the last digit taken
     while (taken != most && text.available - used >= narrowWindow) {
@@ -377,11 +421,17 @@ inline int32_t takeBitsInPlace(TextReader& reader, uint8_t& lookahead, uint8_t* 
         uint32_t whole = digits & (((uint32_t{1} << limit) - 1) >> 1);
         if (whole == 0)
             break;
-        for (; whole != 0 && taken != most; whole &= whole - 1) {
-            const uint32_t digit = static_cast<uint32_t>(__builtin_ctz(whole));
-            values[taken++] = static_cast<uint8_t>(at[digit] - '0');
-            used = static_cast<size_t>(at - text.start) + digit + 1;
+        uint32_t last = static_cast<uint32_t>(31 - __builtin_clz(whole)); // the last digit taken
+        if (most - taken >= mostInWindow) {
+            for (; whole != 0; whole &= whole - 1)
+                values[taken++] = static_cast<uint8_t>(at[__builtin_ctz(whole)] - '0');
+        } else {
+            for (; whole != 0 && taken != most; whole &= whole - 1) {
+                last = static_cast<uint32_t>(__builtin_ctz(whole));
+                values[taken++] = static_cast<uint8_t>(at[last] - '0');
+            }
         }
+        used += last + 1;
         if (limit < narrowWindow)
             break;
     }

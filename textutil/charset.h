@@ -122,6 +122,21 @@ struct Bytes16 {
 #endif
 };
 
+// The 64 bytes from bytes on, all of which must be readable, loaded once
+// for the masks of several bytes: bit i set where bytes[i] is the byte.
+struct Bytes64 {
+    Bytes16 quarters[4];
+    explicit Bytes64(const uint8_t* bytes)
+        : quarters{Bytes16(bytes), Bytes16(bytes + 16), Bytes16(bytes + 32), Bytes16(bytes + 48)}
+    {
+    }
+    uint64_t mask(uint8_t byte) const
+    {
+        return uint64_t{quarters[0].mask(byte)} | uint64_t{quarters[1].mask(byte)} << 16 |
+               uint64_t{quarters[2].mask(byte)} << 32 | uint64_t{quarters[3].mask(byte)} << 48;
+    }
+};
+
 // The same over the 32 bytes from bytes on.
 inline uint32_t maskOf32(const uint8_t* bytes, uint8_t a, uint8_t b)
 {
