@@ -159,7 +159,7 @@ static_assert(fromLeftShift == entersShift + 1 && singsShift == entersShift + 2,
 // value, when it is an entrance, taken from the batch or read by readNumber.
 void replayEvents(int32_t count)
 {
-    int32_t entrancesLeft = entranceCount;
+    int32_t entrancesLeft = entrancesOf(count);
     hasMicrophone[0] = outsideTable;
     moment = 1;
     while (moment <= count) {

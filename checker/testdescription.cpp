@@ -1,5 +1,9 @@
 #include "checker/testdescription.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "harness/checkstream.h"
 #include "harness/conclusion.h"
 #include "platform/layout.h"
@@ -10,11 +14,32 @@
 alignas(pageSize) AFTER_SMALL_VARIABLES PerformerEvent events[maxEvents + 1]; // 12 KB: three pages
 int32_t eventPairCount;
 int32_t moment;
-int32_t entranceCount;
 
 int32_t eventCount()
 {
     return checkedMultiply(2, eventPairCount, "eventCount");
+}
+
+// Eight event words at a time: each lane adds its entrance bit, at most
+// maxEvents / 8 a lane, far below 2^16.
+int32_t entrancesOf(int32_t count)
+{
+    int32_t entrances = 0;
+    int32_t m = 1;
+#ifdef __SSE2__
+    __m128i lanes = _mm_setzero_si128();
+    for (; m + 8 <= count + 1; m += 8) {
+        const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(events + m));
+        lanes = _mm_add_epi16(lanes, _mm_and_si128(_mm_srli_epi16(words, entersShift), _mm_set1_epi16(1)));
+    }
+    alignas(16) uint16_t sums[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(sums), lanes);
+    for (uint16_t sum : sums)
+        entrances += sum;
+#endif
+    for (; m <= count; m++)
+        entrances += events[m].enters;
+    return entrances;
 }
 
 PerformerEvent& eventAt(int32_t index)
@@ -39,8 +64,7 @@ struct EventFields {
 
 // Fields are separated by spaces alone: a tab belongs to its field.
 // Inline, so that the fields of a line taken in place stay in registers.
-// Returns 1 for an entrance, else 0.
-[[gnu::always_inline]] inline uint32_t storeEvent(PerformerEvent& event, const EventFields& fields)
+[[gnu::always_inline]] inline void storeEvent(PerformerEvent& event, const EventFields& fields)
 {
     const int16_t value = checkedStore<int16_t>(fields.performer.value, "events[moment].performer");
     if (fields.performer.errorPosition != 0)
@@ -50,7 +74,6 @@ struct EventFields {
              .fromLeft = fields.fromLeft,
              .sings = fields.sings,
              .unused = 0};
-    return event.enters;
 }
 
 // A line read and split field by field, each field taken as it comes into
@@ -68,7 +91,7 @@ struct EventFields {
     fields.fromLeft = field == leftWing;
     splitAt(text, ' ', field, text);
     fields.sings = field == singsWord;
-    entranceCount += static_cast<int32_t>(storeEvent(event, fields));
+    storeEvent(event, fields);
 }
 
 // The flag bits that the bytes of a usual line give an event's word, by
@@ -91,30 +114,24 @@ inline constexpr FlagsOfBytes flagsOfBytes = [] {
 }();
 
 // The usual line: a performer number of at most four digits, which no range
-// stop can meet, and one-byte words, each looked up. Returns 1 for an
-// entrance, else 0.
-[[gnu::always_inline]] inline uint32_t storeUsualEvent(PerformerEvent& event, const UsualLine& usual)
+// stop can meet, and one-byte words, each looked up.
+[[gnu::always_inline]] inline void storeUsualEvent(PerformerEvent& event, const UsualLine& usual)
 {
-    const uint32_t enters = flagsOfBytes.of[usual.first].enters;
-    const uint32_t word = storedPerformer(usual.number) | enters | flagsOfBytes.of[usual.third].fromLeft |
-                          flagsOfBytes.of[usual.fourth].sings;
+    const uint32_t word = storedPerformer(usual.number) | flagsOfBytes.of[usual.first].enters |
+                          flagsOfBytes.of[usual.third].fromLeft | flagsOfBytes.of[usual.fourth].sings;
     event = __builtin_bit_cast(PerformerEvent, static_cast<uint16_t>(word));
-    return enters >> entersShift;
 }
 
 // A line taken in place, its fields straight from the reader's block.
-// Returns 1 for an entrance, else 0.
-[[gnu::always_inline]] inline uint32_t storeLineInPlace(PerformerEvent& event, const LineInPlace& line)
+[[gnu::always_inline]] inline void storeLineInPlace(PerformerEvent& event, const LineInPlace& line)
 {
     UsualLine usual;
     if (line.isUsual(usual))
         return storeUsualEvent(event, usual);
-    uint32_t enters = 0;
     line.splitWords<4>([&](const TextView(&words)[4]) __attribute__((always_inline)) {
-        enters = storeEvent(
-            event, {words[0] == entranceSign, line.integerOf(words[1]), words[2] == leftWing, words[3] == singsWord});
+        storeEvent(event,
+                   {words[0] == entranceSign, line.integerOf(words[1]), words[2] == leftWing, words[3] == singsWord});
     });
-    return enters;
 }
 
 // The lines from events[first] on that lie whole in the reader's block, at
@@ -123,12 +140,8 @@ inline constexpr FlagsOfBytes flagsOfBytes = [] {
 [[gnu::noinline]] int32_t takeEventLinesInPlace(int32_t first, int32_t most)
 {
     PerformerEvent* next = events + first;
-    uint32_t entrances = 0;
-    const int32_t taken = inputStream.takeLinesInPlace(
-        most, [&next, &entrances ](const LineInPlace& line)
-                  __attribute__((always_inline)) { entrances += storeLineInPlace(*next++, line); });
-    entranceCount += static_cast<int32_t>(entrances);
-    return taken;
+    return inputStream.takeLinesInPlace(
+        most, [&next](const LineInPlace& line) __attribute__((always_inline)) { storeLineInPlace(*next++, line); });
 }
 
 } // namespace

@@ -59,6 +59,10 @@ extern int32_t entranceCount; // of the events read
 // 2 × eventPairCount, with the overflow stop outside the 32-bit range.
 int32_t eventCount();
 
+// How many of events[1] to events[count] are entrances; count at most
+// maxEvents.
+int32_t entrancesOf(int32_t count);
+
 // The event at moment, with the range stop beyond the table.
 PerformerEvent& eventAt(int32_t moment);
 

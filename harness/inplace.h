@@ -272,8 +272,8 @@ inline constexpr uint32_t narrowLineEnds = (uint32_t{1} << (narrowWindow - 1)) -
 // lines and where each next one begins are read off the window's masks at
 // once, so that no line waits for the one before it. A line end there is
 // at most lineWindow - 1 - lineEndRoom, so that the LF of a CR LF and the
-// room after it lie in the window. Advances at past the lines taken; false
-// at an empty line, which stops the run.
+// room after it lie in the window. Advances at past the lines taken and
+// counts them off left; false at an empty line, which stops the run.
 inline constexpr size_t lineWindow = 64;
 
 template <class Take>
@@ -285,19 +285,31 @@ template <class Take>
     uint64_t ends = (cr | lf) & ~(crLf << 1);         // the first byte of each line end
     uint64_t nexts = (ends & ~crLf) << 1 | crLf << 2; // the byte after each, one for one
     ends &= (uint64_t{1} << (lineWindow - 1 - lineEndRoom)) - 1;
+    // An empty line is a line end where a line begins: the lines before
+    // the first one are taken. (x & -x) - 1 has the bits below x's lowest,
+    // and all of them when x is 0.
+    const uint64_t empty = ends & (nexts | 1);
+    ends &= (empty & (0 - empty)) - 1;
+    // No two line ends of a window are side by side but a CR LF's: it holds
+    // fewer than lineWindow / 2 lines, and only near left's end are they
+    // counted one by one.
+    if (left < static_cast<int32_t>(lineWindow / 2)) {
+        uint64_t beyond = ends;
+        for (int32_t kept = 0; kept < left && beyond != 0; kept++)
+            beyond &= beyond - 1;
+        ends ^= beyond;
+    }
     size_t first = 0;
-    for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1) {
+    int32_t taken = 0;
+    for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1, taken++) {
         const size_t end = static_cast<size_t>(__builtin_ctzll(ends));
-        if (end == first)
-            break;
         take(LineInPlace{reinterpret_cast<const char*>(at + first), static_cast<int>(end - first),
                          static_cast<uint32_t>(spaces >> first)});
         first = static_cast<size_t>(__builtin_ctzll(nexts));
-        if (--left == 0)
-            break;
     }
     at += first;
-    return ends == 0 || left == 0 || static_cast<size_t>(__builtin_ctzll(ends)) != first;
+    left -= taken;
+    return left == 0 || empty == 0;
 }
 
 // The lines from the lookahead on, one after another, while each can be
@@ -407,6 +419,9 @@ inline int32_t takeBitsInPlace(TextReader& reader, uint8_t& lookahead, uint8_t* 
         return 0;
     // No two digits of a window are side by side: at most every other byte.
     constexpr int32_t mostInWindow = narrowWindow / 2;
+    // Digits at bytes 1, 3, ..., 13, each with its blank after it.
+    constexpr uint32_t everyOddDigit = 0x2AAA;
+    constexpr int32_t everyOddDigitCount = 7;
     int32_t taken = 0;
     size_t used = 0; // the bytes from the lookahead to the blank after the last digit taken
     while (taken != most && text.available - used >= narrowWindow) {
@@ -422,7 +437,13 @@ inline int32_t takeBitsInPlace(TextReader& reader, uint8_t& lookahead, uint8_t* 
         if (whole == 0)
             break;
         uint32_t last = static_cast<uint32_t>(31 - __builtin_clz(whole)); // the last digit taken
-        if (most - taken >= mostInWindow) {
+        if (whole == everyOddDigit && most - taken >= mostInWindow) {
+            // The usual plan, one blank between values: the seven at the
+            // odd bytes in one step (bit 0 of '0' and '1' is the value), and
+            // an eighth byte written past them, taken by the next window.
+            window.oddLowBitsInto(values + taken);
+            taken += everyOddDigitCount;
+        } else if (most - taken >= mostInWindow) {
             for (; whole != 0; whole &= whole - 1)
                 values[taken++] = static_cast<uint8_t>(at[__builtin_ctz(whole)] - '0');
         } else {

@@ -106,6 +106,14 @@ struct Bytes16 {
         const __m128i orOne = _mm_or_si128(v, _mm_set1_epi8(1));
         return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(orOne, _mm_set1_epi8(static_cast<char>(byte)))));
     }
+    // Bit 0 of bytes 1, 3, ..., 15, each into a byte of into[0..8): each
+    // 16-bit lane shifted down by 8 holds its odd byte, and the pack keeps
+    // the lanes' low bytes.
+    void oddLowBitsInto(uint8_t* into) const
+    {
+        const __m128i odd = _mm_and_si128(_mm_srli_epi16(v, 8), _mm_set1_epi16(1));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(into), _mm_packus_epi16(odd, odd));
+    }
 #else
     const uint8_t* bytes;
     explicit Bytes16(const uint8_t* from) : bytes(from)
@@ -118,6 +126,11 @@ struct Bytes16 {
     uint32_t maskOr1(uint8_t byte) const
     {
         return maskOf16(bytes, byte, static_cast<uint8_t>(byte - 1));
+    }
+    void oddLowBitsInto(uint8_t* into) const
+    {
+        for (int i = 0; i < 8; i++)
+            into[i] = bytes[2 * i + 1] & 1;
     }
 #endif
 };
