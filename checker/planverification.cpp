@@ -129,6 +129,7 @@ static_assert(fromLeftShift == entersShift + 1 && singsShift == entersShift + 2,
     const uint8_t* value = batch;
     const PerformerEvent* event = events + moment;
     const PerformerEvent* const end = events + last + 1;
+#pragma GCC unroll 2 // two events a round: the loop's own steps once for both
     for (; event != end; event++) {
         const uint32_t word = wordOf(*event), performer = word & performerBits;
         const EventKind& kind =

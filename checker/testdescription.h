@@ -26,9 +26,14 @@ constexpr uint32_t wordOf(const PerformerEvent& event)
     return __builtin_bit_cast(uint16_t, event);
 }
 
+// The fields from the lowest bit up, as the x86-64 ABI lays them out (a
+// compiler that cannot take a bit-field's bits apart at compile time
+// leaves the check to the behaviour tests, which read every event so).
+#if !defined(__clang__)
 static_assert(wordOf({.performer = 1000, .enters = 1, .fromLeft = 0, .sings = 1, .unused = 0}) ==
                   (1000 | 1 << entersShift | 1 << singsShift) &&
               wordOf({.performer = 0, .enters = 0, .fromLeft = 1, .sings = 0, .unused = 0}) == 1 << fromLeftShift);
+#endif
 
 inline constexpr int32_t maxEvents = 6000;
 inline constexpr int32_t maxPerformer = 1000; // performers are numbered 1 to maxPerformer

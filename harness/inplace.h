@@ -419,9 +419,11 @@ inline int32_t takeBitsInPlace(TextReader& reader, uint8_t& lookahead, uint8_t* 
         return 0;
     // No two digits of a window are side by side: at most every other byte.
     constexpr int32_t mostInWindow = narrowWindow / 2;
-    // Digits at bytes 1, 3, ..., 13, each with its blank after it.
-    constexpr uint32_t everyOddDigit = 0x2AAA;
-    constexpr int32_t everyOddDigitCount = 7;
+    // The usual plans' windows: one blank between values, digits at bytes
+    // 1, 3, ..., 13; and one value a line with CR LF, digits at 2, 5, ...,
+    // 14; each digit with its blank after it.
+    constexpr uint32_t everyOddDigit = 0x2AAA, everyThirdDigit = 0x4924;
+    constexpr int32_t everyOddDigitCount = 7, everyThirdDigitCount = 5;
     int32_t taken = 0;
     size_t used = 0; // the bytes from the lookahead to the blank after the last digit taken
     while (taken != most && text.available - used >= narrowWindow) {
@@ -443,6 +445,10 @@ inline int32_t takeBitsInPlace(TextReader& reader, uint8_t& lookahead, uint8_t* 
             // an eighth byte written past them, taken by the next window.
             window.oddLowBitsInto(values + taken);
             taken += everyOddDigitCount;
+        } else if (whole == everyThirdDigit && most - taken >= mostInWindow) {
+            for (int32_t k = 0; k < everyThirdDigitCount; k++)
+                values[taken + k] = static_cast<uint8_t>(at[2 + 3 * k] - '0');
+            taken += everyThirdDigitCount;
         } else if (most - taken >= mostInWindow) {
             for (; whole != 0; whole &= whole - 1)
                 values[taken++] = static_cast<uint8_t>(at[__builtin_ctz(whole)] - '0');
