@@ -264,6 +264,102 @@ TEST(CheckerTest, TheLargestTestIsReadInFull)
            plan("1 0", 2999, " 1"), "1", 2, presentationErrorReport(unexpectedEnd)});
 }
 
+// The plan's values are replayed in batches taken ahead of the replay, 64 at
+// most, never more than the entrances left: a fault at the first or last
+// value of a batch, or just after one, ends the run as anywhere else, in
+// each layout of the values that a batch takes in its own way.
+struct LongPlan {
+    std::string input, output;
+    std::string between; // the blanks before each entrance value
+};
+
+// Pairs of a singer entering from the left and leaving to it: a plan of one
+// microphone, every value 1.
+LongPlan singersToTheLeft(int pairs, const std::string& between)
+{
+    LongPlan p{"0 " + std::to_string(pairs) + "\n", "1 0", between};
+    for (int i = 1; i <= pairs; i++) {
+        p.input += bytes("+ "_cp) + std::to_string(i) + bytes(" Л Д\n- "_cp) + std::to_string(i) + bytes(" Л\n"_cp);
+        p.output += between + "1";
+    }
+    return p;
+}
+
+// The plan with the value of entrance k replaced.
+std::string withValue(const LongPlan& p, int k, const std::string& value)
+{
+    std::string output = p.output;
+    return output.replace(3 + static_cast<size_t>(k - 1) * (p.between.size() + 1) + p.between.size(), 1, value);
+}
+
+// The test with the two lines of pair k replaced.
+std::string withPair(const LongPlan& p, int k, const std::string& entrance, const std::string& exit)
+{
+    const std::string n = std::to_string(k);
+    const std::string pair = bytes("+ "_cp) + n + bytes(" Л Д\n- "_cp) + n + bytes(" Л\n"_cp);
+    std::string input = p.input;
+    return input.replace(input.find(pair), pair.size(), entrance + "\n" + exit + "\n");
+}
+
+// Code page 866: Л 8B, П 8F, Д 84, Н 8D. K stands for the pair's performer.
+std::string lineOf(const char* words, int k)
+{
+    return replaceAll(
+        replaceAll(replaceAll(replaceAll(replaceAll(words, "K", std::to_string(k)), "L", "\x8b"), "R", "\x8f"), "S",
+                   "\x84"),
+        "N", "\x8d");
+}
+
+TEST(CheckerTest, FaultsAroundTheReplaysBatches)
+{
+    const int pairs = 150;
+    const char* const layouts[] = {" ", "\r\n", "\n", " \t "};
+    for (const char* between : layouts) {
+        SCOPED_TRACE(testing::PrintToString(std::string(between)));
+        const LongPlan p = singersToTheLeft(pairs, between);
+        check({"the whole plan", p.input, p.output, "1", 0, okReport()});
+        for (int k : {1, 2, 63, 64, 65, 66, 127, 128, 129, pairs}) {
+            SCOPED_TRACE("entrance " + std::to_string(k));
+            const ShortText moment = shortTextOf(std::to_string(2 * k - 1).c_str());
+            const CheckCase cases[] = {
+                {"a singer without a microphone", p.input, withValue(p, k, "0"), "1", 1,
+                 wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+                {"a value of 2", p.input, withValue(p, k, "2"), "1", 2,
+                 presentationErrorReport("Встретилось число, отличное от 0 и 1: 2"_cp)},
+                {"a value of two digits", p.input, withValue(p, k, "01"), "1", 0, okReport()},
+                {"a value that is no number", p.input, withValue(p, k, "x"), "1", 2,
+                 presentationErrorReport("Вместо \"x\" ожидалось целое число"_cp)},
+                {"the right wing short", withPair(p, k, lineOf("+ K R N", k), lineOf("- K L", k)), p.output, "1", 1,
+                 wrongAnswerReport("Справа недостаток м/ф в момент "_cp + moment)},
+                {"an entrance of a performer outside the table",
+                 withPair(p, k, lineOf("+ 1001 L S", k), lineOf("- K L", k)), p.output, "1", 201,
+                 "Runtime error 201 at hasMicrophone[performer].\r\n"},
+                {"an exit of a performer outside the table", withPair(p, k, lineOf("+ K L S", k), lineOf("- 0 L", k)),
+                 p.output, "1", 201, "Runtime error 201 at hasMicrophone[performer].\r\n"},
+            };
+            for (const CheckCase& c : cases)
+                check(c);
+            // The microphone goes to the right: the next entrance finds the
+            // left wing short.
+            const std::string toTheRight = withPair(p, k, lineOf("+ K L S", k), lineOf("- K R", k));
+            if (k < pairs)
+                check({"the left wing short after an exit to the right", toTheRight, p.output, "1", 1,
+                       wrongAnswerReport("Слева недостаток м/ф в момент "_cp +
+                                         shortTextOf(std::to_string(2 * k + 1).c_str()))});
+        }
+        // One value more than the entrances is extra output, and one fewer a
+        // missing value, wherever the batches end.
+        for (int count : {63, 64, 65, 71, 72, 128}) {
+            SCOPED_TRACE(std::to_string(count) + " pairs");
+            const LongPlan q = singersToTheLeft(count, between);
+            check({"a value after the last entrance", q.input, q.output + between + "1", "1", 2,
+                   presentationErrorReport("Лишняя информация в выходном файле"_cp)});
+            check({"the last value missing", q.input, q.output.substr(0, q.output.size() - 1), "1", 2,
+                   presentationErrorReport(unexpectedEnd)});
+        }
+    }
+}
+
 TEST(CheckerTest, TheBundledExamples)
 {
     const std::pair<const char*, int> examples[] = {
