@@ -58,8 +58,7 @@ inline constexpr ShortText singsWord = "Д"_cp, silentWord = "Н"_cp;
 // Indexed 1 to maxEvents, in the order of the file; index 0 is unused.
 extern PerformerEvent events[maxEvents + 1];
 extern int32_t eventPairCount;
-extern int32_t moment;        // the number of the current event, from 1
-extern int32_t entranceCount; // of the events read
+extern int32_t moment; // the number of the current event, from 1
 
 // 2 × eventPairCount, with the overflow stop outside the 32-bit range.
 int32_t eventCount();
