@@ -98,6 +98,9 @@ struct CheckStream {
 
     // Token reading, the general way.
     void skipLine();
+    // The skip set stays although every caller here passes NoChars: a token
+    // reader of other problems' checks skips what its format allows, and an
+    // empty set costs one test of the lookahead.
     ShortText readToken(const CharSet& skipSet, const CharSet& stopSet);
     ShortText readLine();
     // Inline: a plan's thousands of values are read here, nearly all of
