@@ -130,6 +130,27 @@ TEST_P(StreamTest, ReadsAcrossBlockBoundaries)
     }
 }
 
+// A stream read whole lends its block to the next: the borrower reads its
+// whole file through it, and the lender hands out what it holds and no more.
+TEST_P(StreamTest, ALentBlockServesTheBorrowerAndTheLenderReadsNoMore)
+{
+    const std::string lent(3 * TextReader::blockSize, 'a');
+    std::string borrowed;
+    for (size_t i = 0; i < 3 * TextReader::blockSize + 5; i++)
+        borrowed += static_cast<char>('b' + i % 19);
+    openOn(lent, StreamRole::Input);
+    stream->takeChar(); // only the first read, into the stream's opening bytes
+    CheckStream borrower;
+    borrower.generalReadingOnly = !inPlace();
+    borrower.open(files.write("borrowed", borrowed).c_str(), StreamRole::Output);
+    stream->lendBlockTo(borrower);
+    EXPECT_EQ(takeAll(), lent.substr(1, CheckStream::openingBytesOf(StreamRole::Input) - 1));
+    std::string taken;
+    while (!borrower.atEnd())
+        taken += static_cast<char>(borrower.takeChar());
+    EXPECT_EQ(taken, borrowed);
+}
+
 TEST_P(StreamTest, SkippingBlanksCrossesBlocksAndStopsAtTheFirstOtherByte)
 {
     std::string blanks;
