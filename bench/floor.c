@@ -5,48 +5,60 @@
  *
  * Built with -DCHECKER_CALLS it makes the system calls the checker makes
  * beside its reading, and reads as the checker does, so that the time above
- * it is the checker's instructions and pages alone: the two signals ignored
- * and the terminal query of the console, a status of each file as it opens,
- * the test description read 8 KiB at a time, and the three files closed. */
+ * it is the checker's instructions and pages alone: the two signals blocked
+ * in one call; each file's first read a few bytes into a small buffer of its
+ * own (the input 512, the output 192, the answer 64, which holds the
+ * jury's total), the input's after it 8 KiB each, the output's 8 KiB at
+ * first and twice as many each time after, up to 64 KiB; and the terminal
+ * query of the console before its one write. */
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef CHECKER_CALLS
 #include <signal.h>
 #include <sys/ioctl.h>
-#include <sys/stat.h>
 #endif
 
 static char buffer[65536];
 
+#ifdef CHECKER_CALLS
+static char openings[3][512];
+
+static void readAsTheChecker(int fd, int role)
+{
+    static const size_t firstBytes[3] = {512, 192, 64};
+    if (read(fd, openings[role], firstBytes[role]) <= 0 || role == 2)
+        return; /* the answer's total lies in its first read */
+    for (size_t want = 8192; read(fd, buffer, want) > 0;)
+        if (role != 0 && want < sizeof buffer)
+            want *= 2;
+}
+#endif
+
 int main(int argc, char** argv)
 {
 #ifdef CHECKER_CALLS
-    struct winsize window;
-    struct stat status;
-    int opened[3] = {-1, -1, -1};
-    signal(SIGPIPE, SIG_IGN);
-    signal(SIGXFSZ, SIG_IGN);
-    ioctl(1, TIOCGWINSZ, &window);
+    sigset_t blocked;
+    sigemptyset(&blocked);
+    sigaddset(&blocked, SIGPIPE);
+    sigaddset(&blocked, SIGXFSZ);
+    sigprocmask(SIG_BLOCK, &blocked, 0);
 #endif
     for (int i = 1; i <= 3 && i < argc; i++) {
         int fd = open(argv[i], O_RDONLY);
         if (fd < 0)
             return 1;
 #ifdef CHECKER_CALLS
-        opened[i - 1] = fd;
-        fstat(fd, &status);
-        while (read(fd, buffer, i == 1 ? 8192 : sizeof buffer) > 0)
-            ;
+        readAsTheChecker(fd, i - 1);
 #else
         while (read(fd, buffer, sizeof buffer) > 0)
             ;
 #endif
     }
+#ifdef CHECKER_CALLS
+    struct winsize window;
+    ioctl(1, TIOCGWINSZ, &window);
+#endif
     if (write(1, "ok  \r\n", 6) != 6)
         return 1;
-#ifdef CHECKER_CALLS
-    for (int i = 0; i < 3; i++)
-        close(opened[i]);
-#endif
     return 0;
 }
