@@ -83,76 +83,115 @@ constexpr uint8_t outsideTable = 2;
 constexpr uint8_t batchEnd = 2;
 uint8_t batch[batchValues + 1];
 
-// The events from moment on, to last at most, while each entrance's value
-// is in the batch and nothing ends the run: with no branch on the kind of
-// event, which follows no pattern a processor could foresee. An event's
-// moves are made at once and taken back when a test fails: a performer
-// outside the table, a singer without a microphone, a wing below zero after
-// an entrance, or an entrance at batchEnd. Returns how many values it used;
-// moment is then the event that stopped it, or last + 1, and the counts are
-// as the general replay would hold them before that event.
-// What an event asks of the replay, by its three flags and the value at
-// the batch's front (0, 1 or batchEnd), which only an entrance takes: the
-// value it picks, whether it keeps the flag (an exit does), whether it
-// fails at once (a singer without a microphone, an entrance at batchEnd)
-// or when a wing is below zero after it, and whether it goes to the left
-// wing.
-struct EventKind {
-    uint32_t picked, keeps, fails, failsShort;
-    int64_t toLeft;
-};
+// The fast replay keeps both wings' counts in one word, each 32-bit half
+// holding wingCeiling - count: the half is 2^31 or more, its top bit set,
+// exactly when its count is below zero. It starts only from counts of 0 or
+// more, whose sum, checked before, is at most the jury's total, a 32-bit
+// number; the counts and the microphones held never add up to more, so a
+// count stays within -1 (the first shortage stops the replay) and
+// wingCeiling, and its half within 0 and 2^32 - 1: no half borrows from or
+// carries into the other, and a move is one addition.
+constexpr int64_t wingCeiling = (int64_t{1} << 31) - 1;
+constexpr uint64_t shortageBits = uint64_t{1} << 63 | uint64_t{1} << 31;
+constexpr int wingShift[2] = {0, 32}; // the right wing's half, the left one's
 
+uint64_t packedWings(int64_t left, int64_t right)
+{
+    return static_cast<uint64_t>(wingCeiling - left) << 32 | static_cast<uint64_t>(wingCeiling - right);
+}
+
+void unpackWings(uint64_t wings)
+{
+    leftMicrophones = wingCeiling - static_cast<int64_t>(wings >> 32);
+    rightMicrophones = wingCeiling - static_cast<int64_t>(static_cast<uint32_t>(wings));
+}
+
+// What an event does in the fast replay, by its three flags, its
+// performer's flag (0, 1 or outsideTable) and the value at the batch's
+// front (0, 1 or batchEnd), which only an entrance takes: the addition to
+// the packed wings and the performer's flag after it. An entrance takes
+// its value from its wing and its performer keeps it as his flag; an exit
+// puts his flag's microphone into its wing. An event that stops the fast
+// replay (a performer outside the table, a singer without a microphone, an
+// entrance at batchEnd) adds the top bit: no count is below zero before
+// it, so the test after it sees a shortage; and it keeps the flag, so
+// that the general replay finds the event as it was.
 inline constexpr uint32_t eventKindFlags = 8; // by the flags' bits, from entersShift on
+inline constexpr uint32_t flagKinds = 4;      // the performer's flag's values, 0 to outsideTable, in a power of two
+inline constexpr uint64_t stops = uint64_t{1} << 63;
 
-struct EventKinds {
-    EventKind of[eventKindFlags * (batchEnd + 1)];
+struct FastMoves {
+    uint64_t added[eventKindFlags * flagKinds * (batchEnd + 1)];
+    uint8_t kept[eventKindFlags * flagKinds * (batchEnd + 1)];
 };
 
-inline constexpr EventKinds eventKinds = [] {
-    EventKinds kinds{};
+constexpr uint32_t fastMoveOf(uint32_t value, uint32_t had, uint32_t flags)
+{
+    return (value * flagKinds + had) * eventKindFlags + flags;
+}
+
+inline constexpr FastMoves fastMoves = [] {
+    FastMoves moves{};
     for (uint32_t value = 0; value <= batchEnd; value++) {
-        for (uint32_t flags = 0; flags < eventKindFlags; flags++) {
-            const uint32_t enters = flags & 1, fromLeft = flags >> 1 & 1, sings = flags >> 2 & 1;
-            const bool silentSinger = sings == 1 && value == 0, atEnd = value == batchEnd;
-            kinds.of[value * eventKindFlags + flags] = {enters == 1 && !atEnd ? value : 0, enters == 1 ? 0u : 1u,
-                                                        enters == 1 && (silentSinger || atEnd) ? 1u : 0u, enters,
-                                                        fromLeft == 1 ? -1 : 0};
+        for (uint32_t had = 0; had <= outsideTable; had++) {
+            for (uint32_t flags = 0; flags < eventKindFlags; flags++) {
+                const bool enters = (flags & 1) != 0, sings = (flags >> 2 & 1) != 0;
+                const int shift = wingShift[flags >> 1 & 1];
+                const uint32_t move = fastMoveOf(value, had, flags);
+                const bool stopsHere = had == outsideTable || (enters && (value == batchEnd || (sings && value == 0)));
+                // A count taken down is its half added to, and one put back
+                // is its half taken from.
+                moves.added[move] = stopsHere ? stops
+                                    : enters  ? uint64_t{value} << shift
+                                              : 0 - (uint64_t{had} << shift);
+                moves.kept[move] = static_cast<uint8_t>(enters && !stopsHere ? value : had);
+            }
         }
     }
-    return kinds;
+    return moves;
 }();
-static_assert(fromLeftShift == entersShift + 1 && singsShift == entersShift + 2, "the flags index eventKinds");
+static_assert(fromLeftShift == entersShift + 1 && singsShift == entersShift + 2, "the flags index fastMoves");
 
+// The events from moment on, to last at most, while each entrance's value
+// is in the batch and nothing stops the fast replay: with no branch on the
+// kind of event, which follows no pattern a processor could foresee.
+// Returns how many values it used; moment is then the event that stopped
+// it, or last + 1, and the counts are as the general replay would hold them
+// before that event.
 [[gnu::noinline]] int32_t replayBatch(int32_t last)
 {
-    int64_t left = leftMicrophones, right = rightMicrophones;
+    uint64_t wings = packedWings(leftMicrophones, rightMicrophones);
     const uint8_t* value = batch;
     const PerformerEvent* event = events + moment;
     const PerformerEvent* const end = events + last + 1;
-#pragma GCC unroll 2 // two events a round: the loop's own steps once for both
     for (; event != end; event++) {
         const uint32_t word = wordOf(*event), performer = word & performerBits;
-        const EventKind& kind =
-            eventKinds.of[*value * eventKindFlags + (word >> entersShift)]; // the bits above the flags are 0
-        // An entrance takes its value from its wing, and its performer
-        // keeps whether he took one; an exit puts his microphone into its
-        // wing.
-        const uint32_t had = hasMicrophone[performer], kept = had & kind.keeps;
-        const int64_t moved = static_cast<int64_t>(kept) - kind.picked;
-        const int64_t toLeft = moved & kind.toLeft;
-        left += toLeft;
-        right += moved - toLeft;
-        const uint32_t shortage = static_cast<uint32_t>(static_cast<uint64_t>(left | right) >> 63);
-        if ((kind.fails | (had >> 1) | (kind.failsShort & shortage)) != 0) { // had > 1: the performer is outside
-            left -= toLeft;
-            right -= moved - toLeft;
+        const uint32_t move =
+            fastMoveOf(*value, hasMicrophone[performer], word >> entersShift); // the bits above the flags are 0
+        const uint64_t moved = wings + fastMoves.added[move];
+        hasMicrophone[performer] = fastMoves.kept[move];
+        if ((moved & shortageBits) != 0)
             break;
-        }
-        hasMicrophone[performer] = static_cast<uint8_t>(kept | kind.picked);
-        value += word >> entersShift & 1; // not kind.enters: the next value's load waits for this event's alone
+        wings = moved;
+        value += word >> entersShift & 1; // from the word, not the table: the next value's load waits for less
     }
-    leftMicrophones = left, rightMicrophones = right, moment = static_cast<int32_t>(event - events);
+    unpackWings(wings);
+    moment = static_cast<int32_t>(event - events);
     return static_cast<int32_t>(value - batch);
+}
+
+// Every event from moment on the general way, each entrance's value read
+// by readNumber: where a count starts below zero, which the fast replay
+// would take for a shortage at once.
+void replayGeneral(int32_t count)
+{
+    for (; moment <= count; moment++) {
+        const PerformerEvent& event = events[moment];
+        if (!event.enters)
+            moveAtExit(event); // meets the range stop
+        else
+            settleEntrance(event, outputStream.readNumber());
+    }
 }
 
 // Every event in order: batches of plan values taken in place and replayed
@@ -163,6 +202,8 @@ void replayEvents(int32_t count)
     int32_t entrancesLeft = entrancesOf(count);
     hasMicrophone[0] = outsideTable;
     moment = 1;
+    if ((leftMicrophones | rightMicrophones) < 0)
+        return replayGeneral(count);
     while (moment <= count) {
         const int32_t taken =
             outputStream.takeBitsInPlace(batch, entrancesLeft < batchValues ? entrancesLeft : batchValues);

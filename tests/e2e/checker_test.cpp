@@ -120,6 +120,8 @@ const CheckCase verdictCases[] = {
      0, okReport()},
     {"a singer without a microphone before a wing short from the start", bytes("1 1\n+ 1 П Д\n- 1 П"_cp), "-1 0 0", "1",
      1, wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+    {"a wing short from the start is found at the first entrance, after an exit", bytes("1 1\n- 1 Л\n+ 1 Л Д"_cp),
+     "-1 0 1", "1", 1, wrongAnswerReport("Слева недостаток м/ф в момент 2"_cp)},
     {"the second exit still holds the microphone: the next singers find it",
      bytes("0 3\n+ 1 Л Д\n- 1 П\n- 1 П\n+ 2 П Д\n+ 3 П Д\n- 2 Л"_cp), "1 0 1 1 1", "1", 0, okReport()},
     {"no entrance: the wings are never tested", "5 0", "-3 0", "0", 0, better("-3" + bytes(" м/ф вместо 0"_cp))},
