@@ -7,6 +7,7 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "harness/checkstream.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
@@ -100,10 +101,20 @@ std::vector<size_t> readSizes(const std::string& trace, const std::string& path)
     return sizes;
 }
 
-// Every file is read a few bytes first, into a buffer of its role's own
-// (the input 512, the output 192, the answer 64); then the input two pages
-// at a time, and the output two pages at first,
-// then twice as many each time up to sixteen, as the answer does.
+// The bytes the checker asks for in the first reads of a role's file, from
+// the sizes the code names: the opening bytes, then pages growing up to the
+// role's most.
+std::vector<size_t> readSizesOf(StreamRole role, size_t reads)
+{
+    std::vector<size_t> sizes;
+    for (size_t i = 0; i < reads; i++)
+        sizes.push_back(TextReader::bytesOfRead(i, CheckStream::openingBytesOf(role), CheckStream::readPagesOf(role)));
+    return sizes;
+}
+
+// Every file is read a few bytes first, into a buffer of its role's own;
+// then the input a few pages at a time, and the output and the answer a
+// few pages at first, then more each time up to the whole block.
 TEST(OrderTest, TheReadsGrowUpToTheirCaps)
 {
     if (access(strace.c_str(), X_OK) != 0)
@@ -123,12 +134,11 @@ TEST(OrderTest, TheReadsGrowUpToTheirCaps)
     std::string calls = readFileIfAny(trace).value_or("");
     const std::vector<size_t> inputReads = readSizes(calls, in), outputReads = readSizes(calls, out);
     ASSERT_GE(inputReads.size(), 3u);
-    EXPECT_EQ(inputReads[0], 512u);
-    for (size_t i = 1; i < inputReads.size(); i++)
-        EXPECT_EQ(inputReads[i], 8192u) << i;
-    const std::vector<size_t> expected = {192, 8192, 16384, 32768, 65536, 65536, 65536, 65536, 65536};
+    EXPECT_EQ(inputReads, readSizesOf(StreamRole::Input, inputReads.size()));
+    const std::vector<size_t> expected = readSizesOf(StreamRole::Output, 9);
+    ASSERT_EQ(expected.back(), TextReader::blockSize); // the output is long enough for its reads to grow to it
     EXPECT_EQ(outputReads, expected);
-    EXPECT_EQ(readSizes(calls, ans), (std::vector<size_t>{64, 8192})); // its text, then its end
+    EXPECT_EQ(readSizes(calls, ans), readSizesOf(StreamRole::Answer, 2)); // its text, then its end
 }
 
 } // namespace
