@@ -121,6 +121,19 @@ inline constexpr UsualShapes usualShapes = [] {
     return shapes;
 }();
 
+// The bits of a line's key, by its length: up to its line end's, one
+// load in place of a shift by the length.
+struct LineKeyBits {
+    uint32_t of[longestUsualLine + 1];
+};
+
+inline constexpr LineKeyBits throughLineEnd = [] {
+    LineKeyBits bits{};
+    for (size_t n = 0; n <= longestUsualLine; n++)
+        bits.of[n] = (uint32_t{2} << n) - 1;
+    return bits;
+}();
+
 // A line taken in place.
 struct LineInPlace {
     const char* bytes;
@@ -159,8 +172,7 @@ struct LineInPlace {
         const size_t n = static_cast<size_t>(length);
         if (n > longestUsualLine)
             return false;
-        const uint32_t end = uint32_t{1} << n;
-        const UsualShape shape = usualShapes.of[spaces & (2 * end - 1)]; // the bits up to the end's
+        const UsualShape shape = usualShapes.of[spaces & throughLineEnd.of[n]];
         const uint32_t digits = fourBytesAt(bytes + 2);
         if (!shape.usual || (notDigitBits(digits) << shape.digitShift) != 0)
             return false;
@@ -300,15 +312,13 @@ template <class Take>
         ends ^= beyond;
     }
     size_t first = 0;
-    int32_t taken = 0;
-    for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1, taken++) {
+    for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1, left--) {
         const size_t end = static_cast<size_t>(__builtin_ctzll(ends));
         take(LineInPlace{reinterpret_cast<const char*>(at + first), static_cast<int>(end - first),
                          static_cast<uint32_t>(spaces >> first)});
         first = static_cast<size_t>(__builtin_ctzll(nexts));
     }
     at += first;
-    left -= taken;
     return left == 0 || empty == 0;
 }
 
