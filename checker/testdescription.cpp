@@ -122,16 +122,24 @@ inline constexpr FlagsOfBytes flagsOfBytes = [] {
     event = __builtin_bit_cast(PerformerEvent, static_cast<uint16_t>(word));
 }
 
+// A line taken in place that is not the usual one, split into its words:
+// out of line, so that the loop over the usual ones has the registers to
+// itself.
+[[gnu::noinline]] void storeOtherLineInPlace(PerformerEvent& event, const LineInPlace& line)
+{
+    line.splitWords<4>([&](const TextView(&words)[4]) __attribute__((always_inline)) {
+        storeEvent(event,
+                   {words[0] == entranceSign, line.integerOf(words[1]), words[2] == leftWing, words[3] == singsWord});
+    });
+}
+
 // A line taken in place, its fields straight from the reader's block.
 [[gnu::always_inline]] inline void storeLineInPlace(PerformerEvent& event, const LineInPlace& line)
 {
     UsualLine usual;
     if (line.isUsual(usual))
         return storeUsualEvent(event, usual);
-    line.splitWords<4>([&](const TextView(&words)[4]) __attribute__((always_inline)) {
-        storeEvent(event,
-                   {words[0] == entranceSign, line.integerOf(words[1]), words[2] == leftWing, words[3] == singsWord});
-    });
+    storeOtherLineInPlace(event, line);
 }
 
 // The lines from events[first] on that lie whole in the reader's block, at

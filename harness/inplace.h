@@ -122,9 +122,10 @@ inline constexpr UsualShapes usualShapes = [] {
 }();
 
 // The bits of a line's key, by its length: up to its line end's, one
-// load in place of a shift by the length.
+// load in place of a shift by the length; none for a line longer than the
+// usual one, whose key is then 0, which no usual form has.
 struct LineKeyBits {
-    uint32_t of[longestUsualLine + 1];
+    uint32_t of[ShortText::capacity + 1];
 };
 
 inline constexpr LineKeyBits throughLineEnd = [] {
@@ -133,6 +134,7 @@ inline constexpr LineKeyBits throughLineEnd = [] {
         bits.of[n] = (uint32_t{2} << n) - 1;
     return bits;
 }();
+static_assert(!usualShapes.of[0].usual, "a long line's key is no usual form");
 
 // A line taken in place.
 struct LineInPlace {
@@ -169,18 +171,17 @@ struct LineInPlace {
     // no pattern in a test; the digits tested and taken four bytes at a time.
     [[gnu::always_inline]] bool isUsual(UsualLine& usual) const
     {
-        const size_t n = static_cast<size_t>(length);
-        if (n > longestUsualLine)
-            return false;
-        const UsualShape shape = usualShapes.of[spaces & throughLineEnd.of[n]];
-        const uint32_t digits = fourBytesAt(bytes + 2);
-        if (!shape.usual || (notDigitBits(digits) << shape.digitShift) != 0)
+        const UsualShape shape = usualShapes.of[spaces & throughLineEnd.of[length]];
+        // The shift puts the bytes after the digits out and zeros in, which
+        // stand for leading zeros: digits to the test and to the value.
+        const uint32_t digits = fourBytesAt(bytes + 2) << shape.digitShift;
+        if (!shape.usual || notDigitBits(digits) != 0)
             return false;
         const uint8_t* const u = reinterpret_cast<const uint8_t*>(bytes);
         usual.first = u[0];
         usual.third = u[shape.third];
         usual.fourth = u[shape.fourth];
-        usual.number = static_cast<int32_t>(valueOfDigits(digits << shape.digitShift));
+        usual.number = static_cast<int32_t>(valueOfDigits(digits));
         return true;
     }
 
