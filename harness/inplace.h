@@ -294,9 +294,9 @@ template <class Take>
 {
     const Bytes64 window(at);
     const uint64_t cr = window.mask('\r'), lf = window.mask('\n'), spaces = window.mask(' ') | cr | lf;
-    const uint64_t crLf = cr & lf >> 1;               // the CR of each CR LF
-    uint64_t ends = (cr | lf) & ~(crLf << 1);         // the first byte of each line end
-    uint64_t nexts = (ends & ~crLf) << 1 | crLf << 2; // the byte after each, one for one
+    const uint64_t crLf = cr & lf >> 1;        // the CR of each CR LF
+    uint64_t ends = (cr | lf) & ~(crLf << 1);  // the first byte of each line end
+    uint64_t nexts = ((cr | lf) & ~crLf) << 1; // the byte after each one's last byte, one for one
     ends &= (uint64_t{1} << (lineWindow - 1 - lineEndRoom)) - 1;
     // An empty line is a line end where a line begins: the lines before
     // the first one are taken. (x & -x) - 1 has the bits below x's lowest,
@@ -412,7 +412,7 @@ inline uint32_t bitDigitsOf(const Bytes16& window)
 // The blanks of the window: tab, line feed, carriage return and space.
 inline uint32_t blanksOf(const Bytes16& window)
 {
-    return window.mask(' ') | window.mask('\r') | window.mask('\n') | window.mask('\t');
+    return window.maskAny(' ', '\r', '\n', '\t');
 }
 
 // The numbers from the lookahead on that are one digit, 0 or 1, after any

@@ -450,6 +450,22 @@ TEST_P(StreamTest, ValuesAreTheSameInPlace)
     }
 }
 
+// Every blank between plan values, a tab too, is one that the in-place way
+// takes values across, many in one step.
+TEST_P(StreamTest, PlanValuesAreTakenInPlaceAcrossEveryBlank)
+{
+    const std::string plan = "1\t0 1\r\n0\n1 0\t1\t0\t1 0 1 0 1 0 1 0";
+    const uint8_t values[] = {1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0, 1, 0};
+    constexpr int32_t count = sizeof values;
+    openOn(plan + padding, StreamRole::Output);
+    uint8_t taken[count];
+    const int32_t taking = stream->takeBitsInPlace(taken, count);
+    EXPECT_EQ(taking, inPlace() ? count : 0);
+    for (int32_t i = 0; i < taking; i++)
+        EXPECT_EQ(taken[i], values[i]) << i;
+    stream->close();
+}
+
 } // namespace
 
 // The words of a line taken in place are those that splitAt gives, and a

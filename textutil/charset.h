@@ -100,6 +100,15 @@ struct Bytes16 {
     {
         return static_cast<uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(byte)))));
     }
+    // Where the byte is any of the four, in one mask.
+    uint32_t maskAny(uint8_t a, uint8_t b, uint8_t c, uint8_t d) const
+    {
+        const __m128i ab = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(a))),
+                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(b))));
+        const __m128i cd = _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(c))),
+                                        _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(d))));
+        return static_cast<uint32_t>(_mm_movemask_epi8(_mm_or_si128(ab, cd)));
+    }
     // Where b | 1 is byte: byte and byte - 1, for an odd byte.
     uint32_t maskOr1(uint8_t byte) const
     {
@@ -122,6 +131,10 @@ struct Bytes16 {
     uint32_t mask(uint8_t byte) const
     {
         return maskOf16(bytes, byte, byte);
+    }
+    uint32_t maskAny(uint8_t a, uint8_t b, uint8_t c, uint8_t d) const
+    {
+        return maskOf16(bytes, a, b) | maskOf16(bytes, c, d);
     }
     uint32_t maskOr1(uint8_t byte) const
     {
