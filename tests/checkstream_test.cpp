@@ -493,6 +493,9 @@ TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
         {"+ 1000 \x8b \x84", true},
         {"x 0000 y z", true},
         {"+ 12345 \x8b", false},
+        {"+ 12345 \x8b \x84", false}, // these three of 11 and 12 bytes, past the longest usual line
+        {"+ 1 \x8b \x84 \x84 \x84", false},
+        {"+ 1234 \x8b \x84 x", false},
         {" + 1 \x8b", false},
         {"+  1 \x8b", false},
         {"+ 1 \x8b ", false},
