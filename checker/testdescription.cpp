@@ -149,7 +149,15 @@ inline constexpr FlagsOfBytes flagsOfBytes = [] {
 {
     PerformerEvent* next = events + first;
     return inputStream.takeLinesInPlace(
-        most, [&next](const LineInPlace& line) __attribute__((always_inline)) { storeLineInPlace(*next++, line); });
+        most,
+        [&next](const LineInPlace& line) __attribute__((always_inline)) {
+            UsualLine usual;
+            if (!line.isUsual(usual))
+                return false;
+            storeUsualEvent(*next++, usual);
+            return true;
+        },
+        [&next](const LineInPlace& line) __attribute__((always_inline)) { storeLineInPlace(*next++, line); });
 }
 
 } // namespace

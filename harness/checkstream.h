@@ -129,6 +129,14 @@ struct CheckStream {
         return generalReadingOnly ? 0 : ::takeLinesInPlace(textFile, lookahead, most, take);
     }
 
+    // The same with the lines of a window handed to takeUsual, which may
+    // refuse one: that line is handed to take.
+    template <class TakeUsual, class Take>
+    [[gnu::always_inline]] int32_t takeLinesInPlace(int32_t most, const TakeUsual& takeUsual, const Take& take)
+    {
+        return generalReadingOnly ? 0 : ::takeLinesInPlace(textFile, lookahead, most, takeUsual, take);
+    }
+
 private:
     void takeOpenedFile();
     // True at the end of the text: the file's end, its first byte 26, or a

@@ -89,8 +89,10 @@ inline constexpr size_t longestUsualLine = 10;
 // What a usual line's form tells of it: where its number's digits end (as
 // the shift that puts leading zeros in place of the bytes after them) and
 // where its third and fourth words lie, or its line end when it lacks them.
+// Any other form is unusual, 1, so that one test of unusual and of the
+// digits' bits together sees both.
 struct UsualShape {
-    bool usual;
+    uint8_t unusual;
     uint8_t digitShift;
     uint8_t third, fourth;
 };
@@ -107,13 +109,15 @@ struct UsualShapes {
 
 inline constexpr UsualShapes usualShapes = [] {
     UsualShapes shapes{};
+    for (UsualShape& shape : shapes.of)
+        shape.unusual = 1;
     for (size_t digits = 1; digits <= 4; digits++) {
         for (size_t words = 0; words <= 2; words++) {
             const size_t afterNumber = 2 + digits, length = afterNumber + 2 * words;
             size_t key = 2 | size_t{1} << length; // the space after the first word, and the line end
             for (size_t w = 0; w < words; w++)
                 key |= size_t{1} << (afterNumber + 2 * w);
-            shapes.of[key] = {true, static_cast<uint8_t>(8 * (4 - digits)),
+            shapes.of[key] = {0, static_cast<uint8_t>(8 * (4 - digits)),
                               static_cast<uint8_t>(words >= 1 ? afterNumber + 1 : length),
                               static_cast<uint8_t>(words == 2 ? afterNumber + 3 : length)};
         }
@@ -134,7 +138,7 @@ inline constexpr LineKeyBits throughLineEnd = [] {
         bits.of[n] = (uint32_t{2} << n) - 1;
     return bits;
 }();
-static_assert(!usualShapes.of[0].usual, "a long line's key is no usual form");
+static_assert(usualShapes.of[0].unusual != 0, "a long line's key is no usual form");
 
 // A line taken in place.
 struct LineInPlace {
@@ -171,11 +175,11 @@ struct LineInPlace {
     // no pattern in a test; the digits tested and taken four bytes at a time.
     [[gnu::always_inline]] bool isUsual(UsualLine& usual) const
     {
-        const UsualShape shape = usualShapes.of[spaces & throughLineEnd.of[length]];
+        const UsualShape shape = usualShapes.of[spaces & throughLineEnd.of[static_cast<uint32_t>(length)]];
         // The shift puts the bytes after the digits out and zeros in, which
         // stand for leading zeros: digits to the test and to the value.
         const uint32_t digits = fourBytesAt(bytes + 2) << shape.digitShift;
-        if (!shape.usual || notDigitBits(digits) != 0)
+        if ((notDigitBits(digits) | shape.unusual) != 0)
             return false;
         const uint8_t* const u = reinterpret_cast<const uint8_t*>(bytes);
         usual.first = u[0];
@@ -281,16 +285,19 @@ inline constexpr uint32_t narrowLineEnds = (uint32_t{1} << (narrowWindow - 1)) -
 }
 
 // The lines whose line ends lie in the window of lineWindow bytes from at,
-// a line's first byte, each handed to take, no more than left of them: the
-// lines and where each next one begins are read off the window's masks at
-// once, so that no line waits for the one before it. A line end there is
+// a line's first byte, each handed to takeUsual, no more than left of them:
+// the lines and where each next one begins are read off the window's masks
+// at once, so that no line waits for the one before it. A line end there is
 // at most lineWindow - 1 - lineEndRoom, so that the LF of a CR LF and the
 // room after it lie in the window. Advances at past the lines taken and
-// counts them off left; false at an empty line, which stops the run.
+// counts them off left. A line that takeUsual refuses stops the run with at
+// on its first byte, and an empty line stops the whole run of lines.
 inline constexpr size_t lineWindow = 64;
 
-template <class Take>
-[[gnu::always_inline]] inline bool takeWindowLines(const uint8_t*& at, int32_t& left, const Take& take)
+enum class WindowRun { Went, Refused, EmptyLine };
+
+template <class TakeUsual>
+[[gnu::always_inline]] inline WindowRun takeWindowLines(const uint8_t*& at, int32_t& left, const TakeUsual& takeUsual)
 {
     const Bytes64 window(at);
     const uint64_t cr = window.mask('\r'), lf = window.mask('\n'), spaces = window.mask(' ') | cr | lf;
@@ -315,25 +322,31 @@ template <class Take>
     size_t first = 0;
     for (; ends != 0; ends &= ends - 1, nexts &= nexts - 1, left--) {
         const size_t end = static_cast<size_t>(__builtin_ctzll(ends));
-        take(LineInPlace{reinterpret_cast<const char*>(at + first), static_cast<int>(end - first),
-                         static_cast<uint32_t>(spaces >> first)});
+        if (!takeUsual(LineInPlace{reinterpret_cast<const char*>(at + first), static_cast<int>(end - first),
+                                   static_cast<uint32_t>(spaces >> first)})) {
+            at += first;
+            return WindowRun::Refused;
+        }
         first = static_cast<size_t>(__builtin_ctzll(nexts));
     }
     at += first;
-    return left == 0 || empty == 0;
+    return left == 0 || empty == 0 ? WindowRun::Went : WindowRun::EmptyLine;
 }
 
 // The lines from the lookahead on, one after another, while each can be
-// taken in place: each handed to take, no more than most of them; returns
-// how many. take must not read this stream. A window of lineWindow bytes
-// takes the lines that end in it at once; where none does, and in the last
-// bytes of the text, a line is taken by itself from its narrow or wide
-// window. An empty line, one of more than 255 bytes, one whose line end or
-// the lineEndRoom bytes after it are not in the text, and a CR whose LF
+// taken in place: each handed to takeUsual or take, no more than most of
+// them; returns how many. Neither may read this stream. A window of
+// lineWindow bytes hands the lines that end in it to takeUsual at once,
+// which may refuse one: a loop that calls nothing out of line keeps its
+// masks in registers. Where no line ends in a window, where takeUsual
+// refused a line, and in the last bytes of the text, a line is taken by
+// itself from its narrow or wide window and handed to take, which takes
+// every line. An empty line, one of more than 255 bytes, one whose line end
+// or the lineEndRoom bytes after it are not in the text, and a CR whose LF
 // could follow in the next read stop the run.
-template <class Take>
+template <class TakeUsual, class Take>
 [[gnu::always_inline]] inline int32_t takeLinesInPlace(TextReader& reader, uint8_t& lookahead, int32_t most,
-                                                       const Take& take)
+                                                       const TakeUsual& takeUsual, const Take& take)
 {
     TextInPlace text;
     if (most <= 0 || !textInPlace(reader, lookahead, text))
@@ -344,9 +357,10 @@ template <class Take>
     while (left != 0) {
         if (static_cast<size_t>(textEnd - at) >= lineWindow) {
             const uint8_t* const before = at;
-            if (!takeWindowLines(at, left, take))
+            const WindowRun run = takeWindowLines(at, left, takeUsual);
+            if (run == WindowRun::EmptyLine)
                 break;
-            if (at != before)
+            if (run == WindowRun::Went && at != before)
                 continue;
         }
         if (static_cast<size_t>(textEnd - at) <= narrowWindowRoom)
@@ -361,6 +375,20 @@ template <class Take>
     }
     takeInPlace(reader, lookahead, text, static_cast<size_t>(at - text.start));
     return most - left;
+}
+
+// The same with every line handed to take.
+template <class Take>
+[[gnu::always_inline]] inline int32_t takeLinesInPlace(TextReader& reader, uint8_t& lookahead, int32_t most,
+                                                       const Take& take)
+{
+    return takeLinesInPlace(
+        reader, lookahead, most,
+        [&take](const LineInPlace& line) __attribute__((always_inline)) {
+            take(line);
+            return true;
+        },
+        take);
 }
 
 // The blanks from the lookahead on and 1 to mostPlainDigits plain digits after them,
