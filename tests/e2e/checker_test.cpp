@@ -25,13 +25,6 @@ std::string better(const std::string& totals)
     return okReport(bytes("Решение лучше чем у жюри: "_cp) + totals);
 }
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at; (at = text.find(from)) != std::string::npos;)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 // Every row runs three ways with the same expected bytes: as it is written;
 // through the checker that reads every line and number the general way;
 // and padded at the end, behind the last event line and value, so that

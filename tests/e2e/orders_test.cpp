@@ -16,13 +16,6 @@ namespace {
 const std::string checker = CHECKER_BINARY;
 const std::string strace = STRACE_BINARY;
 
-std::string replaceAll(std::string text, const std::string& from, const std::string& to)
-{
-    for (size_t at; (at = text.find(from)) != std::string::npos;)
-        text.replace(at, from.size(), to);
-    return text;
-}
-
 struct OrderCase {
     const char* name;
     std::string input; // code page 866

@@ -30,3 +30,10 @@ std::string resultFileReport(int number, const ReportText& description, const Re
     return ".Result Number = " + std::to_string(number) + "\r\n.Result Description = " + description.value +
            "\r\n.Check Comments = " + comment.value + "\r\n";
 }
+
+std::string replaceAll(std::string text, const std::string& from, const std::string& to)
+{
+    for (size_t at = 0; (at = text.find(from, at)) != std::string::npos; at += to.size())
+        text.replace(at, from.size(), to);
+    return text;
+}

@@ -25,3 +25,7 @@ std::string failureReport(const ReportText& comment, const std::string& file = "
 
 // The three lines of a result file.
 std::string resultFileReport(int number, const ReportText& description, const ReportText& comment);
+
+// text with every from replaced by to, such as a file's name for its
+// placeholder in an expected report.
+std::string replaceAll(std::string text, const std::string& from, const std::string& to);
