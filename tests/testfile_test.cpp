@@ -138,6 +138,10 @@ TEST(ValidatorTest, TellsEachFaultOnceWithWhatTheCheckerMakesOfIt)
          cp("1\r\n1\r\n+ 1 Л Д\r\n- 1 Л\r\n"),
          {"line 1, column 2: expected two integers separated by a space, found 1 field; the checker reads the "
           "same"}},
+        {"one number on the first line, an event line after it",
+         cp("1\r\n+ 1 Л Д\r\n- 1 Л\r\n"),
+         {"line 1, column 2: expected two integers separated by a space, found 1 field; the checker fails the test "
+          "at line 2: \"Вместо \"+\" ожидалось целое число\""}},
         {"no number of event pairs",
          "1\r\n",
          {"line 2, column 1: expected the number of event pairs, found the end of the file; the checker fails the "

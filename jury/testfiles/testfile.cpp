@@ -374,6 +374,8 @@ public:
             return faults_;
         }
         checkHeader();
+        if (headerTakesAnEventLine())
+            return faults_;
         tellBlankRuns(headerLine_ + 1, last + 1);
         for (size_t i = 0; i < taken_; i++)
             checkEventLine(meantEvents_[i]);
@@ -668,6 +670,12 @@ private:
         faultAt(1, 1, expected, linesFrom(0), stopReading(1));
     }
 
+    // A first line of one number before an event line: the checker takes
+    // the event line's first word for the pair count and fails there, so
+    // the first line's fault is the one to tell, and the lines after it
+    // are read by nobody as the jury meant them.
+    bool headerTakesAnEventLine() const { return header_[1].line != header_[0].line && !pairCountKnown_; }
+
     void checkHeader()
     {
         const Token& first = header_[0];
@@ -677,8 +685,10 @@ private:
             if (!byteFaulted_[first.line])
                 fault(first.line, static_cast<int>(lines_[first.line].text.size()) + 1,
                       "two integers separated by a space", "1 field", headerReading(first.line));
-            tellBlankRuns(first.line + 1, second.line);
             checkSpaces(first.line, 1);
+            if (headerTakesAnEventLine())
+                return;
+            tellBlankRuns(first.line + 1, second.line);
             checkSpaces(second.line, 1);
         } else {
             checkSpaces(first.line, 2);
