@@ -9,6 +9,7 @@
 #include "jury/common/text.h"
 #include "jury/testfiles/checkerreading.h"
 #include "jury/testfiles/naming.h"
+#include "platform/runtimestop.h"
 #include "textutil/charset.h"
 #include "textutil/parseinteger.h"
 #include "textutil/shorttext.h"
@@ -133,9 +134,15 @@ std::string failing(bool reads, const std::string& comment)
     return checkerWill(reads, "fail") + " the test: \"" + readable(comment) + "\"";
 }
 
-std::string stopping(bool reads, int code)
+// "run-time error 201": the stop's number, which is its exit code.
+std::string runtimeError(RuntimeStop stop)
 {
-    return checkerWill(reads, "stop") + " with run-time error " + std::to_string(code);
+    return "run-time error " + std::to_string(exitCodeOf(stop));
+}
+
+std::string stopping(bool reads, RuntimeStop stop)
+{
+    return checkerWill(reads, "stop") + " with " + runtimeError(stop);
 }
 
 std::string performerReading(const CheckerLine& read, bool reads)
@@ -143,12 +150,12 @@ std::string performerReading(const CheckerLine& read, bool reads)
     if (read.end == CheckerEnd::Failure)
         return failing(reads, read.comment);
     if (read.end == CheckerEnd::RangeStop)
-        return stopping(reads, 201) + " as it reads this line";
+        return stopping(reads, RuntimeStop::Range) + " as it reads this line";
     const int32_t performer = read.event.performer;
     std::string reading = checkerWill(reads, "read") + " it as performer " + std::to_string(performer);
     if (performer < 1 || performer > maxPerformer)
-        reading += ", and its replay " + std::string(reads ? "stops" : "would stop") +
-                   " with run-time error 201 when it comes to this event";
+        reading += ", and its replay " + std::string(reads ? "stops" : "would stop") + " with " +
+                   runtimeError(RuntimeStop::Range) + " when it comes to this event";
     return reading;
 }
 
@@ -210,8 +217,8 @@ std::string lineReading(const CheckerLine& read, const MeantEvent* meant, bool r
             reading += ", and as " + parts[i];
     }
     if (read.event.performer < 1 || read.event.performer > maxPerformer)
-        reading += "; its replay " + std::string(reads ? "stops" : "would stop") +
-                   " with run-time error 201 when it comes to this event";
+        reading += "; its replay " + std::string(reads ? "stops" : "would stop") + " with " +
+                   runtimeError(RuntimeStop::Range) + " when it comes to this event";
     return reading;
 }
 
@@ -501,8 +508,9 @@ private:
         switch (checker_.end) {
         case CheckerEnd::Failure:
             return "the checker fails the test" + where + ": \"" + readable(checker_.comment) + "\"";
-        case CheckerEnd::RangeStop: return "the checker stops with run-time error 201" + where;
-        case CheckerEnd::OverflowStop: return "the checker stops with run-time error 215 before it reads an event line";
+        case CheckerEnd::RangeStop: return "the checker stops with " + runtimeError(RuntimeStop::Range) + where;
+        case CheckerEnd::OverflowStop:
+            return "the checker stops with " + runtimeError(RuntimeStop::Overflow) + " before it reads an event line";
         default: break;
         }
         if (checker_.events.empty())
