@@ -113,11 +113,21 @@ inline constexpr FlagsOfBytes flagsOfBytes = [] {
     return flags;
 }();
 
-// The usual line: a performer number of at most four digits, which no range
-// stop can meet, and one-byte words, each looked up.
+// The usual line: a performer number of at most usualNumberDigits digits,
+// stored as it is (0, which no performer has, stands for itself), and
+// one-byte words, each looked up.
+constexpr int32_t largestUsualNumber = [] {
+    int32_t largest = 0;
+    for (size_t d = 0; d < usualNumberDigits; d++)
+        largest = largest * 10 + 9;
+    return largest;
+}();
+static_assert(largestUsualNumber <= maxPerformer && storedPerformer(0) == 0,
+              "every usual number is its own stored performer");
+
 [[gnu::always_inline]] inline void storeUsualEvent(PerformerEvent& event, const UsualLine& usual)
 {
-    const uint32_t word = storedPerformer(usual.number) | flagsOfBytes.of[usual.first].enters |
+    const uint32_t word = static_cast<uint32_t>(usual.number) | flagsOfBytes.of[usual.first].enters |
                           flagsOfBytes.of[usual.third].fromLeft | flagsOfBytes.of[usual.fourth].sings;
     event = __builtin_bit_cast(PerformerEvent, static_cast<uint16_t>(word));
 }

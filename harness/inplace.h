@@ -74,17 +74,23 @@ inline void takeInPlace(TextReader& reader, uint8_t& lookahead, const TextInPlac
 }
 
 // The usual line, as the jury writes it: single-spaced, a one-byte word,
-// a number of one to four plain digits, then none, one or two more one-byte
-// words ("+ 12 Л Д", "- 12 Л", "+ 12"). The words it lacks come as the
-// byte of its line end, CR or LF, which no word holds.
+// a number of one to usualNumberDigits plain digits, then none, one or two
+// more one-byte words ("+ 12 Л Д", "- 12 Л", "+ 12"). The words it lacks
+// come as the byte of its line end, CR or LF, which no word holds. Three
+// digits, not four: the checker stores such a number as it is, with no
+// range test (checker/testdescription.cpp), and takes a longer one by
+// itself.
 struct UsualLine {
     uint8_t first, third, fourth;
     int32_t number;
 };
 
-// The longest usual line: a one-byte word, a space, four digits and two
+inline constexpr size_t usualNumberDigits = 3;
+static_assert(usualNumberDigits <= sizeof(uint32_t), "the digits are tested and taken four bytes at a time");
+
+// The longest usual line: a one-byte word, a space, the digits and two
 // more one-byte words each after a space.
-inline constexpr size_t longestUsualLine = 10;
+inline constexpr size_t longestUsualLine = 2 + usualNumberDigits + 4;
 
 // What a usual line's form tells of it: where its number's digits end (as
 // the shift that puts leading zeros in place of the bytes after them) and
@@ -99,8 +105,9 @@ struct UsualShape {
 
 // A line's form in one number: bit i set where byte i is a space, for the
 // bytes before the line end, and the bit of the line end itself, which is
-// the highest. The twelve usual forms, by the number's digits (1 to 4) and
-// the words after it (0 to 2), are the only keys marked usual.
+// the highest. The usual forms, by the number's digits (1 to
+// usualNumberDigits) and the words after it (0 to 2), are the only keys
+// marked usual.
 inline constexpr size_t usualShapeKeys = size_t{2} << longestUsualLine;
 
 struct UsualShapes {
@@ -111,7 +118,7 @@ inline constexpr UsualShapes usualShapes = [] {
     UsualShapes shapes{};
     for (UsualShape& shape : shapes.of)
         shape.unusual = 1;
-    for (size_t digits = 1; digits <= 4; digits++) {
+    for (size_t digits = 1; digits <= usualNumberDigits; digits++) {
         for (size_t words = 0; words <= 2; words++) {
             const size_t afterNumber = 2 + digits, length = afterNumber + 2 * words;
             size_t key = 2 | size_t{1} << length; // the space after the first word, and the line end

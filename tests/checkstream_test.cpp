@@ -490,8 +490,11 @@ TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
         {"+ 12 \x8b \x84", true},
         {"- 7 \x8f", true},
         {"+ 5", true},
-        {"+ 1000 \x8b \x84", true},
-        {"x 0000 y z", true},
+        {"+ 999 \x8b \x84", true}, // the longest usual line
+        {"x 000 y z", true},
+        {"+ 1000 \x8b \x84", false}, // four digits: taken by itself
+        {"x 0000 y z", false},
+        {"+ 1000", false},
         {"+ 12345 \x8b", false},
         {"+ 12345 \x8b \x84", false}, // these three of 11 and 12 bytes, past the longest usual line
         {"+ 1 \x8b \x84 \x84 \x84", false},
