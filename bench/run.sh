@@ -7,8 +7,9 @@
 # files) and the static no-ops, interleaved round by round, each round in a
 # shuffled order (a case run right after a heavy one is slower for it): the
 # short cases ROUNDS times (default 1001, about half a minute: a median of
-# 101 rounds moves by up to 0.05 of the floor from run to run, one of 1001
-# by about 0.01), the gigabyte cases 9 times, the jury's tools 5 times.
+# 101 rounds moved by as much as a tenth of the floor from run to run, one
+# of 1001 by 0.02 at most), the gigabyte cases 9 times, the jury's tools 5
+# times.
 # Medians are compared as ratios; a missed target prints MISSED and makes
 # the script exit 1. Inputs (about 3 GiB) live in a scratch folder removed
 # at the end.
