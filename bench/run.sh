@@ -9,10 +9,9 @@
 # short cases ROUNDS times (default 1001, about half a minute: a median of
 # 101 rounds moved by as much as a tenth of the floor from run to run, one
 # of 1001 by 0.02 at most), the gigabyte cases 9 times, the jury's tools 5
-# times.
-# Medians are compared as ratios; a missed target prints MISSED and makes
-# the script exit 1. Inputs (about 3 GiB) live in a scratch folder removed
-# at the end.
+# times. Medians are compared as ratios; a missed target prints MISSED and
+# makes the script exit 1. Inputs (about 3 GiB) live in a scratch folder
+# removed at the end.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 rounds=${1:-1001}
