@@ -36,6 +36,7 @@ static_assert(wordOf({.performer = 1000, .enters = 1, .fromLeft = 0, .sings = 1,
 #endif
 
 inline constexpr int32_t maxEvents = 6000;
+inline constexpr int32_t maxEventPairs = maxEvents / 2;
 inline constexpr int32_t maxPerformer = 1000; // performers are numbered 1 to maxPerformer
 static_assert(maxPerformer < 1 << 10, "a performer's number fills the ten bits of its field");
 

@@ -13,7 +13,7 @@ const std::string usageText = "usage: generate <seed> <pairs 0..3000> [--singers
                               "[--shape " +
                               shapeNames("|") + "]\n";
 const Usage usage = {"generate", usageText.c_str(), 2, 10};
-static_assert(maxEvents / 2 == 3000 && maxPerformer == 1000, "the usage text names the limits");
+static_assert(maxEventPairs == 3000 && maxPerformer == 1000, "the usage text names the limits");
 
 int generate(int argc, char** argv)
 {
@@ -27,7 +27,7 @@ int generate(int argc, char** argv)
     uint64_t seed, pairs;
     GeneratorOptions options;
     bool understood = (parseCount(argv[1], 0, UINT64_MAX, seed) || badArgument("generate", "seed", argv[1])) &&
-                      (parseCount(argv[2], 0, maxEvents / 2, pairs) || badArgument("generate", "pairs", argv[2]));
+                      (parseCount(argv[2], 0, maxEventPairs, pairs) || badArgument("generate", "pairs", argv[2]));
     for (int i = 3; understood && i + 1 < argc; i += 2)
         understood = readGeneratorOption("generate", argv[i], argv[i + 1], options);
     if (!understood)

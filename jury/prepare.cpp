@@ -41,7 +41,7 @@ const Usage usage = {"prepare",
 
 struct Request {
     std::string folder, shortName = defaultShortName;
-    uint64_t tests = 0, seed = 0, pairs = maxEvents / 2, samples = 1;
+    uint64_t tests = 0, seed = 0, pairs = maxEventPairs, samples = 1;
     bool testsGiven = false, seedGiven = false, plans = false, package = false, force = false;
     bool nameGiven = false, samplesGiven = false;
     GeneratorOptions options;
@@ -81,7 +81,7 @@ bool readOption(const char* name, const char* value, Request& request)
     if (strcmp(name, "--seed") == 0)
         return request.seedGiven = readCount(name, value, 0, UINT64_MAX, request.seed);
     if (strcmp(name, "--pairs") == 0)
-        return readCount(name, value, 1, maxEvents / 2, request.pairs);
+        return readCount(name, value, 1, maxEventPairs, request.pairs);
     if (strcmp(name, "--samples") == 0)
         return request.samplesGiven = readCount(name, value, 0, 9999, request.samples);
     if (strcmp(name, "--name") == 0) {

@@ -22,7 +22,6 @@ const std::string singing = bytesOf(singsWord), silent = bytesOf(silentWord);
 const std::string byteOrderMark = "\xEF\xBB\xBF";
 constexpr char endMarker = static_cast<char>(EndMarker);
 constexpr size_t longestLine = ShortText::capacity;
-constexpr int32_t mostPairs = maxEvents / 2;
 constexpr size_t none = std::string::npos;
 
 struct Field {
@@ -427,7 +426,7 @@ private:
         taken_ = meantEvents_.size();
     }
 
-    bool pairCountInRange() const { return pairCountKnown_ && pairCount_ >= 0 && pairCount_ <= mostPairs; }
+    bool pairCountInRange() const { return pairCountKnown_ && pairCount_ >= 0 && pairCount_ <= maxEventPairs; }
 
     // Sets which of the event lines are the test's, and what the pair count
     // says against them: a pair count that disagrees with a file whose events
@@ -722,7 +721,7 @@ private:
     void checkPairCount(const Token& second)
     {
         const std::string& text = second.field.text;
-        const bool plain = isPlainNumber(text, 0, mostPairs) || byteFaulted_[second.line];
+        const bool plain = isPlainNumber(text, 0, maxEventPairs) || byteFaulted_[second.line];
         const size_t lines = meantEvents_.size();
         const bool countsLines = pairCountKnown_ && lines == 2 * static_cast<size_t>(std::max(pairCount_, 0));
         if (plain && (countsLines || missingLines_ > 0 || !countDisagrees_))
@@ -737,8 +736,8 @@ private:
             reading = "the checker reads it as " + counted(static_cast<size_t>(pairCount_), "pair", "pairs");
         else
             reading = stopReading(lines_[second.line].number);
-        fault(second.line, second.field.column, "the number of event pairs, 0 to " + std::to_string(mostPairs), found,
-              reading);
+        fault(second.line, second.field.column, "the number of event pairs, 0 to " + std::to_string(maxEventPairs),
+              found, reading);
     }
 
     // What follows the second number on its line.
