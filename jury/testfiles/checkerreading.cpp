@@ -48,7 +48,7 @@ public:
             if (moment > maxEvents)
                 return stop(CheckerEnd::RangeStop, "");
             const int lineNumber = placeOf(at_).line;
-            CheckerLine event = readAsTheChecker(readLine());
+            CheckerLine event = readEventLineAsTheChecker(readLine());
             if (event.end != CheckerEnd::Read) {
                 at_ = lineStart_;
                 return stop(event.end, event.comment);
@@ -89,7 +89,7 @@ private:
         return true;
     }
 
-    // The line whole, its length left to readAsTheChecker.
+    // The line whole, its length left to readEventLineAsTheChecker.
     std::string readLine()
     {
         lineStart_ = at_;
@@ -166,7 +166,7 @@ CheckerLine readPerformerAsTheChecker(const std::string& field)
     return read;
 }
 
-CheckerLine readAsTheChecker(const std::string& line)
+CheckerLine readEventLineAsTheChecker(const std::string& line)
 {
     if (line.size() > longest)
         return {CheckerEnd::Failure, tooLong, {}};
@@ -182,7 +182,7 @@ CheckerLine readAsTheChecker(const std::string& line)
     return read;
 }
 
-CheckerReading readAsTheCheckerDoes(const std::string& bytes)
+CheckerReading readTestAsTheChecker(const std::string& bytes)
 {
     CheckerReading reading;
     Reader(bytes, reading).readAll();

@@ -41,8 +41,9 @@ struct CheckerLine {
     CheckerEvent event{};
 };
 
-// The line without its line end; one of over 255 bytes fails the check.
-CheckerLine readAsTheChecker(const std::string& line);
+// One event line, without its line end, taken apart as the checker takes
+// it; one of over 255 bytes fails the check.
+CheckerLine readEventLineAsTheChecker(const std::string& line);
 
 // Field 2 of an event line: the performer number, or why the check stops.
 CheckerLine readPerformerAsTheChecker(const std::string& field);
@@ -62,4 +63,6 @@ struct CheckerReading {
     std::vector<CheckerEvent> events;
 };
 
-CheckerReading readAsTheCheckerDoes(const std::string& bytes);
+// A whole input file read as the checker reads it: its two numbers and
+// event lines, up to where it stops.
+CheckerReading readTestAsTheChecker(const std::string& bytes);

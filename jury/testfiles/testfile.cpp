@@ -359,7 +359,7 @@ public:
         lines_ = linesOf(bytes.substr(0, textEnd_));
         for (const TextLine& line : lines_)
             meant_.push_back(meantText(line.text));
-        checker_ = readAsTheCheckerDoes(bytes);
+        checker_ = readTestAsTheChecker(bytes);
         for (size_t i = 0; i < checker_.eventLines.size(); i++)
             checkerEventAt_.emplace(checker_.eventLines[i], i);
         byteFaulted_.assign(lines_.size(), false);
@@ -547,7 +547,7 @@ private:
             return lineReading({CheckerEnd::Read, "", checker_.events[read->second]}, &event, true);
         if (checkerStopsAt(event.line) && checker_.numbersRead == 2)
             return lineReading({checker_.end, checker_.comment, {}}, &event, true);
-        return lineReading(readAsTheChecker(lines_[event.line].text), &event, false);
+        return lineReading(readEventLineAsTheChecker(lines_[event.line].text), &event, false);
     }
 
     const MeantEvent* meantEventAt(size_t line) const

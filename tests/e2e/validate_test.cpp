@@ -233,7 +233,7 @@ TEST(ValidateTest, TheCheckersReadingIsModelledExactly)
         SCOPED_TRACE(testing::PrintToString(test.substr(0, 200)));
         files.write("test", test);
         RunResult run = runProgram(DESCRIPTION_DRIVER, {"description_driver", path, "/dev/null", "/dev/null"});
-        CheckerReading model = readAsTheCheckerDoes(test);
+        CheckerReading model = readTestAsTheChecker(test);
         switch (model.end) {
         case CheckerEnd::Read:
             EXPECT_EQ(run.exitCode, 0);
