@@ -130,15 +130,14 @@ void addLetter(Spellings& spellings, const std::string& word, const char* latin)
 Spellings signSpellings()
 {
     Spellings spellings;
-    const std::string minus = bytesOf(exitSign), plus = bytesOf(entranceSign);
     for (const auto& [point, name] : specialPoints)
         if (point != 0xA0 && point != 0xFEFF)
-            add(spellings, utf8Of(point), "a UTF-8 " + name, point == 0xFF0B ? plus : minus);
-    add(spellings, "\x96", "an en dash in code page 1251", minus);
-    add(spellings, "\x97", "an em dash in code page 1251", minus);
-    add(spellings, "\xAD", "a soft hyphen in code page 1251", minus);
-    add(spellings, "\xC4", "the box-drawing line \"─\" of code page 866", minus);
-    add(spellings, "\x80", "the box-drawing line \"─\" of KOI8-R", minus);
+            add(spellings, utf8Of(point), "a UTF-8 " + name, point == 0xFF0B ? words::plus : words::minus);
+    add(spellings, "\x96", "an en dash in code page 1251", words::minus);
+    add(spellings, "\x97", "an em dash in code page 1251", words::minus);
+    add(spellings, "\xAD", "a soft hyphen in code page 1251", words::minus);
+    add(spellings, "\xC4", "the box-drawing line \"─\" of code page 866", words::minus);
+    add(spellings, "\x80", "the box-drawing line \"─\" of KOI8-R", words::minus);
     return spellings;
 }
 
@@ -147,14 +146,14 @@ const Spellings& spellingsOf(WordPlace place)
     static const Spellings sign = signSpellings();
     static const Spellings wing = [] {
         Spellings spellings;
-        addLetter(spellings, bytesOf(leftWing), "Ll");
-        addLetter(spellings, bytesOf(rightWing), "PpRrn");
+        addLetter(spellings, words::left, "Ll");
+        addLetter(spellings, words::right, "PpRrn");
         return spellings;
     }();
     static const Spellings song = [] {
         Spellings spellings;
-        addLetter(spellings, bytesOf(singsWord), "DdYy");
-        addLetter(spellings, bytesOf(silentWord), "HhNn");
+        addLetter(spellings, words::singing, "DdYy");
+        addLetter(spellings, words::silent, "HhNn");
         return spellings;
     }();
     static const Spellings other;
@@ -198,8 +197,6 @@ bool hasHighByte(const std::string& word)
             return true;
     return false;
 }
-
-const std::string byteOrderMark = "\xEF\xBB\xBF";
 
 } // namespace
 
@@ -248,4 +245,9 @@ std::string meantBy(const std::string& word, WordPlace place)
     const Spellings& spellings = spellingsOf(place);
     auto known = spellings.find(word);
     return known != spellings.end() ? known->second.meant : "";
+}
+
+std::string counted(size_t count, const char* one, const char* many)
+{
+    return std::to_string(count) + " " + (count == 1 ? one : many);
 }

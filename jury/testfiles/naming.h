@@ -3,7 +3,20 @@
 // what it is; and the word of the checker that such a spelling stands for.
 #pragma once
 
+#include <cstddef>
 #include <string>
+
+#include "checker/testdescription.h"
+#include "jury/common/text.h"
+
+// The checker's words as the fields of a line hold them.
+namespace words {
+inline const std::string plus = bytesOf(entranceSign), minus = bytesOf(exitSign);
+inline const std::string left = bytesOf(leftWing), right = bytesOf(rightWing);
+inline const std::string singing = bytesOf(singsWord), silent = bytesOf(silentWord);
+} // namespace words
+
+inline const std::string byteOrderMark = "\xEF\xBB\xBF"; // UTF-8's
 
 // The field a word stands in, which tells what it may be meant as.
 enum class WordPlace { Sign, Wing, Song, Other };
@@ -22,3 +35,6 @@ std::string quoted(const std::string& bytes);
 
 // "EF BB BF".
 std::string hexOf(const std::string& bytes);
+
+// "1 space", "3 spaces": a count and its noun.
+std::string counted(size_t count, const char* one, const char* many);
