@@ -1,6 +1,7 @@
 #include "harness/conclusion.h"
 
 #include "harness/checkstream.h"
+#include "harness/consolereport.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -167,9 +168,7 @@ void settleVerdict(Conclusion& c)
 // fails loses all of the report or none.
 [[gnu::noinline]] void showOnConsole(const Conclusion& c)
 {
-    ShortText line = " "_cp;
-    appendBytes(line, c.comment.bytes, c.comment.length);
-    appendBytes(line, " \r\n", 3);
+    const ShortText line = reportCommentLine(c.comment);
     const bool terminal = consoleIsTerminal();
     ConsolePiece pieces[3] = {{c.verdictText.bytes, c.verdictText.length, c.colour}};
     size_t count = 1;

@@ -22,7 +22,7 @@ void runtimeStop(RuntimeStop stop, const char* location)
     put(number);
     put(runtimeStopAt);
     put(location);
-    put(".\r\n");
+    put(runtimeStopEnd);
     if (reportRuntimeStop != nullptr)
         exitProcess(reportRuntimeStop(stop, line, count));
     writeAll(STDOUT_FILENO, line, count);

@@ -12,8 +12,8 @@ enum class RuntimeStop : uint8_t {
 };
 
 // The stop's line: runtimeStopHead, the stop's three digits, runtimeStopAt,
-// the location, ".\r\n".
-inline constexpr char runtimeStopHead[] = "Runtime error ", runtimeStopAt[] = " at ";
+// the location, runtimeStopEnd.
+inline constexpr char runtimeStopHead[] = "Runtime error ", runtimeStopAt[] = " at ", runtimeStopEnd[] = ".\r\n";
 
 // A stop's number is its exit code.
 constexpr uint8_t exitCodeOf(RuntimeStop stop)

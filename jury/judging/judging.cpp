@@ -20,6 +20,7 @@
 #include <unistd.h>
 
 #include "checker/planverification.h"
+#include "harness/consolereport.h"
 #include "harness/verdict.h"
 #include "jury/common/text.h"
 #include "jury/pictures/picture.h"
@@ -190,22 +191,21 @@ std::string secondsText(std::chrono::milliseconds limit)
     return text;
 }
 
-// The checker's console report: the verdict's text, then a line of one
-// blank, the comment, a blank and CR LF, that line cut at a text's capacity.
-// The comment, when the report has this form for that verdict text.
+// The comment, when the report has the console report's form for that
+// verdict text.
 std::optional<std::string> commentOfReport(const std::string& report, const ShortText& verdictText)
 {
-    if (!startsWith(report, bytesOf(verdictText) + " "))
+    const std::string head = reportCommentHead, end = reportCommentEnd;
+    if (!startsWith(report, bytesOf(verdictText) + head))
         return std::nullopt;
     const std::string line = report.substr(verdictText.length);
-    const std::string end = " \r\n";
-    if (line.size() <= ShortText::capacity && line.size() > end.size() && endsWith(line, end))
-        return line.substr(1, line.size() - 1 - end.size());
-    if (line.size() != ShortText::capacity)
+    if (line.size() <= reportLineCapacity && line.size() >= head.size() + end.size() && endsWith(line, end))
+        return line.substr(head.size(), line.size() - head.size() - end.size());
+    if (line.size() != reportLineCapacity)
         return std::nullopt;
     // A long comment: the cut may have kept the first bytes of the line's end.
-    std::string comment = line.substr(1);
-    for (size_t kept : {size_t{2}, size_t{1}})
+    std::string comment = line.substr(head.size());
+    for (size_t kept = end.size() - 1; kept > 0; kept--)
         if (endsWith(comment, end.substr(0, kept))) {
             comment.resize(comment.size() - kept);
             break;
@@ -213,10 +213,10 @@ std::optional<std::string> commentOfReport(const std::string& report, const Shor
     return comment;
 }
 
-// "Runtime error 201 at LOCATION." and CR LF, for a run that ended with 201.
+// The line of a run-time stop, for a run that ended with its exit code.
 bool isRuntimeStopLine(const std::string& report, int exitCode)
 {
-    const std::string head = runtimeStopHead + std::to_string(exitCode) + runtimeStopAt, end = ".\r\n";
+    const std::string head = runtimeStopHead + std::to_string(exitCode) + runtimeStopAt, end = runtimeStopEnd;
     return report.size() > head.size() + end.size() && startsWith(report, head) && endsWith(report, end) &&
            report.find_first_of("\r\n") == report.size() - 2;
 }
