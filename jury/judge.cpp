@@ -16,6 +16,9 @@
 
 #include "jury/common/cli.h"
 #include "jury/judging/judging.h"
+#include "jury/judging/page.h"
+#include "jury/running/run.h"
+#include "jury/running/workers.h"
 
 namespace {
 

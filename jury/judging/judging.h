@@ -1,12 +1,16 @@
 // A run of the checker over a folder of tests, the way a judging system
-// makes it: the test list, one run of the real checker binary a test, several
-// at once, and the rows and the summary a jury reads.
+// makes it: the test list, one run of the real checker binary a test,
+// several at once, and the verdict of each test. The checker's report is
+// read in checkerreport.h; the rows, the summary and the page a jury reads
+// are in page.h.
 #pragma once
 
 #include <chrono>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "jury/running/run.h"
 
 // The verdict of one test. The first six are the checker's own, read from
 // a report that has the checker's form and agrees with its exit code; the
@@ -45,7 +49,7 @@ int exitCodeOf(const JudgedRun& run);
 bool listTests(const std::string& folder, std::vector<std::string>& names);
 
 // The most runs at once that a judging allows.
-inline constexpr unsigned mostJobs = 256;
+inline constexpr unsigned mostJobs = runSlots;
 
 struct Judging {
     std::string checker, tests, outputs;
@@ -61,25 +65,3 @@ struct Judging {
 // and judgeTests returns false.
 bool judgeTests(const Judging& judging, const std::vector<std::string>& names,
                 const std::function<bool(const JudgedTest&)>& show, JudgedRun& run);
-
-// From here on an interrupt (SIGINT, SIGTERM, SIGHUP) kills the running
-// checkers' process groups before it ends this process, and a closed
-// standard output is a write error, not a silent SIGPIPE.
-void guardSignals();
-
-// At least 1: the processors this process may run on.
-unsigned processorCount();
-
-const char* outcomeName(Outcome outcome);
-
-// "01  ok", "02  wrong answer  Слева ..."; always one line: the comment in
-// UTF-8 on a terminal and as the checker's code page 866 bytes elsewhere,
-// its control bytes as \xHH on both.
-std::string testRow(const JudgedTest& test, bool terminal);
-
-// "20 tests: 18 ok, 2 wrong answer".
-std::string summaryLine(const JudgedRun& run);
-
-// One HTML page: the summary, the table of tests, and for every test that is
-// not ok the picture that visualize draws of it, inline.
-std::string reportPage(const JudgedRun& run, const Judging& judging, const std::string& visualize);

@@ -1,0 +1,52 @@
+// Running a program as a judge runs one: no standard input, in a process
+// group of its own that goes with it, within a time limit, and as much of its
+// standard output kept as asked. The process knows the groups it runs, so
+// that an interrupt, or a caller that gives up, ends them all.
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// How a program ran: how it ended and what it wrote on standard output.
+struct ProgramRun {
+    enum End { Exited, Signalled, TimedOut, NotStarted } end = NotStarted;
+    int value = 0;         // the exit code, the signal or the error number
+    std::string out;       // its first bytes, as many as were to be kept
+    bool overlong = false; // it wrote more than that
+};
+
+// What becomes of a program's standard error: the caller's own, or the same
+// pipe as its standard output.
+enum class Errors { Shown, Kept };
+
+struct ProgramCall {
+    std::vector<std::string> argv; // argv[0] is the program's path
+    std::chrono::milliseconds limit;
+    size_t keep; // the bytes of standard output kept
+    Errors errors = Errors::Shown;
+};
+
+// The most programs running at once: each stands in a slot of its own in
+// the table of the running process groups.
+inline constexpr unsigned runSlots = 256;
+
+// Runs the program and waits for it; slot is below runSlots and held by no
+// other run meanwhile. Its process group is killed when it ends (whatever
+// it left running goes with it) or at the time limit. Once the runs are
+// abandoned, a program is killed as soon as it starts.
+ProgramRun runWithin(const ProgramCall& call, unsigned slot);
+
+// Kills every program running now and each one started from now on.
+void abandonRuns();
+bool runsAbandoned();
+
+// From here on an interrupt (SIGINT, SIGTERM, SIGHUP) kills the running
+// programs' process groups before it ends this process, and a closed
+// standard output is a write error, not a silent SIGPIPE.
+void guardSignals();
+
+// How a run ended, as a person reads it: "exit code 1", "killed by signal
+// 9", "killed after 10 s" for a limit of 10 seconds, "cannot be started: ...".
+std::string endOf(const ProgramRun& run, std::chrono::milliseconds limit);
