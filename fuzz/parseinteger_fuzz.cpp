@@ -8,6 +8,7 @@
 #include <cstdlib>
 
 #include "textutil/parseinteger.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

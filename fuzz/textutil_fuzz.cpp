@@ -7,6 +7,7 @@
 #include <string>
 
 #include "textutil/parseinteger.h"
+#include "textutil/shorttext.h"
 #include "textutil/textutil.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // generate <seed> <pairs> [--singers SHARE] [--crowd COUNT] [--left SHARE]
 //          [--shape NAME]: writes a valid input file to standard output.
+#include <cstdint>
 #include <cstdio>
 #include <string>
 

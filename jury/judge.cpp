@@ -5,13 +5,17 @@
 // row a test in numeric order and a summary line; with --html also a page
 // with the picture of every test that is not ok. The exit code is the
 // gravest outcome's (see the usage below).
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 #include "jury/common/cli.h"

@@ -17,10 +17,13 @@
 // Exit 0 done, 2 a broken call (an argument, a folder that holds files, a
 // file that cannot be written), 3 an internal error (a generated test that is
 // not valid).
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "checker/testdescription.h"
 #include "jury/common/cli.h"

@@ -2,6 +2,7 @@
 // for which some plan passes the checker (the answer file's content), and
 // writes such a plan as a contestant's output file when one is named.
 #include <cstdio>
+#include <string>
 
 #include "jury/common/cli.h"
 #include "jury/solving/solver.h"

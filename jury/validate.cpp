@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "jury/common/cli.h"
 #include "jury/testfiles/testfile.h"

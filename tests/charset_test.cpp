@@ -1,5 +1,6 @@
 #include "textutil/charset.h"
 
+#include <cstdint>
 #include <gtest/gtest.h>
 #include <vector>
 

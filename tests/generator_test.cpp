@@ -2,9 +2,14 @@
 // performers numbered 1 to N with N first, and each option and shape doing
 // what it says.
 #include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <set>
+#include <string>
+#include <vector>
 
+#include "checker/testdescription.h"
 #include "jury/solving/solver.h"
 #include "jury/testfiles/generator.h"
 #include "jury/testfiles/testfile.h"

@@ -1,7 +1,12 @@
 // The solver against a brute force over every plan on small tests, and
 // against the minimum flow it replaced on large ones of every shape.
+#include <algorithm>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include "checker/testdescription.h"
 #include "jury/solving/solver.h"
 #include "jury/testfiles/generator.h"
 #include "jury/testfiles/testfile.h"

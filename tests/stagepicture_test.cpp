@@ -1,7 +1,11 @@
 // The drawing of pictures built by hand: where the reading of a malformed
 // plan stopped, and a picture without its own style sheet.
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
+#include "checker/testdescription.h"
 #include "jury/pictures/picture.h"
 #include "tests/support/svg.h"
 

@@ -2,13 +2,16 @@
 // its place, named as what it is, with what the checker makes of it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
 #include <random>
 #include <regex>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "jury/testfiles/generator.h"
 #include "jury/testfiles/testfile.h"
-#include "tests/support/run.h"
-#include "textutil/shorttext.h"
 
 namespace {
 

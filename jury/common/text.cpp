@@ -1,5 +1,7 @@
 #include "jury/common/text.h"
 
+#include <cstdint>
+
 #include "textutil/display.h"
 
 std::string bytesOf(const ShortText& text)

@@ -1,8 +1,8 @@
 #include "jury/packaging/problempackage.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <functional>
+#include <vector>
 
 #include "jury/packaging/setlayout.h"
 

@@ -43,7 +43,9 @@
 // (E at most 6000), whatever its shape.
 #include "jury/solving/solver.h"
 
+#include <iterator>
 #include <set>
+#include <utility>
 
 namespace {
 

@@ -1,9 +1,9 @@
 #include "jury/testfiles/naming.h"
 
+#include <cstdint>
 #include <map>
 #include <vector>
 
-#include "checker/testdescription.h"
 #include "jury/common/text.h"
 #include "textutil/cp866.h"
 #include "textutil/display.h"

@@ -5,6 +5,8 @@
 #include "jury/testfiles/testfile.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <map>
 #include <utility>
 

@@ -4,13 +4,16 @@
 // that reads every line and number the general way, and with the files
 // padded at the end with blanks (after a line end on the input), so that
 // what they hold is taken in place.
+#include <algorithm>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <regex>
+#include <string>
+#include <vector>
 
 #include "harness/inplace.h"
-#include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

@@ -3,6 +3,7 @@
 // entrance of performer 7 at the left wing, singing; "- 7 R -": an exit at
 // the right wing), so that a model of that reading can be compared with it.
 // A fault ends the run as it ends the checker's.
+#include <cstdint>
 #include <cstdio>
 
 #include "checker/testdescription.h"

@@ -7,15 +7,20 @@
 #include <fcntl.h>
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <optional>
 #include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "harness/verdict.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

@@ -1,11 +1,15 @@
 // The start-up, the streams' opening and the conclusion, run end to end on
 // the verdict driver and on the checker itself.
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

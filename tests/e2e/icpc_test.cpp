@@ -1,18 +1,22 @@
 // The adapters for ICPC-style judges: the output validator with the
 // contestant's output on standard input, and the input validator.
+#include <algorithm>
+#include <cstring>
 #include <elf.h>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
-#include <signal.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/e2e/jurytools.h"
-#include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "textutil/shorttext.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)

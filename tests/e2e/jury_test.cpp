@@ -2,14 +2,15 @@
 // solver's plan passes the checker with the solver's total, which is the
 // smallest: one microphone less and the same plan is refused.
 #include <algorithm>
-#include <fcntl.h>
+#include <cstdio>
 #include <gtest/gtest.h>
+#include <string>
 #include <sys/stat.h>
-#include <unistd.h>
+#include <vector>
 
 #include "tests/e2e/jurytools.h"
-#include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

@@ -15,12 +15,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #ifdef HAVE_ZLIB
+#include <cstdint>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <utility>
+#include <vector>
 #include <zlib.h>
 #endif
 
-#include "tests/support/reports.h"
 #include "tests/support/run.h"
 #include "tests/support/svg.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

@@ -2,9 +2,12 @@
 // as its one reading took it, the wings by the check's own rule, the moment
 // it failed at and where its reading of the plan stopped.
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "tests/e2e/jurytools.h"
 #include "tests/support/run.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

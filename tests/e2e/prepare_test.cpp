@@ -1,6 +1,7 @@
 // prepare: a whole test set, validated and solved, the same bytes for the
 // same arguments; one set to a folder, written whole; and the problem package.
-#include <fcntl.h>
+#include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -8,9 +9,12 @@
 #include <set>
 #include <signal.h>
 #include <sstream>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
+#include <vector>
 
 #include "tests/e2e/jurytools.h"
 #include "tests/support/reports.h"

@@ -5,7 +5,6 @@
 // at each offset around the end of a read.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <random>
 
 #include "harness/checkstream.h"

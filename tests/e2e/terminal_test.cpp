@@ -1,9 +1,12 @@
 // On a terminal the report is coloured and reset, readable in a UTF-8 locale,
 // and a contestant's bytes cannot drive the terminal.
 #include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
 
-#include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

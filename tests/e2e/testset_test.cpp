@@ -11,8 +11,15 @@
 // last, else takes a loose one, else a new one; a crossing non-singer takes
 // a resting one, or takes over a carry that ends after his.
 #include <algorithm>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iostream>
+#include <string>
+#include <vector>
 
+#include "checker/testdescription.h"
 #include "jury/solving/solver.h"
 #include "jury/testfiles/testfile.h"
 #include "tests/e2e/jurytools.h"

@@ -3,12 +3,15 @@
 // of the conclusion can be run end to end. With TEST_HAND_OVER set, the
 // settled check is handed over as a tool in the same process takes it: it
 // writes "handed over", the verdict and the comment, and ends with 77.
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
 
 #include "harness/conclusion.h"
 #include "harness/startup.h"
+#include "harness/verdict.h"
+#include "textutil/shorttext.h"
 
 namespace {
 

@@ -2,12 +2,16 @@
 // past the file-size limit (ulimit -f), says so in one line and exits 2:
 // none is killed by SIGXFSZ, and none ends quietly with its output lost.
 #include <algorithm>
+#include <cstdio>
 #include <fcntl.h>
+#include <functional>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 #include "tests/e2e/jurytools.h"
 #include "tests/support/run.h"
