@@ -201,6 +201,11 @@ TEST(ValidatorTest, TellsEachFaultOnceWithWhatTheCheckerMakesOfIt)
           "performer 1001, and its replay stops with run-time error 201 when it comes to this event",
           "line 3, column 3: expected a performer number, 1 to 1000, found \"1001\"; the checker reads it as "
           "performer 1001, and its replay stops with run-time error 201 when it comes to this event"}},
+        {"performer 1000, the largest",
+         cp("1000 1\r\n+ 1000 Л Д\t\r\n- 01000 Л\r\n"),
+         {"line 2, column 11: expected no tab, found a tab; the checker reads it as silent, not singing",
+          "line 3, column 3: expected a performer number, 1 to 1000, found \"01000\"; the checker reads it as "
+          "performer 1000"}},
         {"performer 40000",
          cp("1 1\r\n+ 40000 Л Д\r\n- 40000 Л\r\n"),
          {"line 2, column 3: expected a performer number, 1 to 1000, found \"40000\"; the checker stops with "
@@ -233,6 +238,12 @@ TEST(ValidatorTest, TellsEachFaultOnceWithWhatTheCheckerMakesOfIt)
         {"an entrance whose performer cannot be read",
          cp("1 2\r\n+ 1 Л Д\r\n+ x П Н\r\n- 1 Л\r\n- 2 Л\r\n"),
          {"line 3, column 3: expected a performer number, 1 to 1000, found \"x\"; " + tooFew}},
+        {"lines that cannot be told, one for each fault of the stage",
+         cp("1 3\r\n+ 1 Л Д\r\n* y Л Д\r\n- z Л\r\n+ 1 П Н\r\n- 2 Л\r\n- 1 Л\r\n"),
+         {"line 3, column 1: expected \"+\" or \"-\", found \"*\"; the checker reads it as an exit",
+          "line 3, column 3: expected a performer number, 1 to 1000, found \"y\"; " + tooFew,
+          "line 4, column 3: expected a performer number, 1 to 1000, found \"z\"; the checker would fail the "
+          "test: \"Неверный номер артиста в тесте\""}},
 
         // the form: single spaces, CR LF, nothing after the last line end
         {"spaces",
