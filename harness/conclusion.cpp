@@ -168,7 +168,9 @@ void settleVerdict(Conclusion& c)
 // fails loses all of the report or none.
 [[gnu::noinline]] void showOnConsole(const Conclusion& c)
 {
-    const ShortText line = reportCommentLine(c.comment);
+    ShortText line = reportCommentHead;
+    appendBytes(line, c.comment.bytes, c.comment.length);
+    appendBytes(line, reportCommentEnd.bytes, reportCommentEnd.length);
     const bool terminal = consoleIsTerminal();
     ConsolePiece pieces[3] = {{c.verdictText.bytes, c.verdictText.length, c.colour}};
     size_t count = 1;

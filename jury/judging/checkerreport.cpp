@@ -26,7 +26,7 @@ bool endsWith(const std::string& text, const std::string& tail)
 // verdict text.
 std::optional<std::string> commentOfReport(const std::string& report, const ShortText& verdictText)
 {
-    const std::string head = reportCommentHead, end = reportCommentEnd;
+    const std::string head = bytesOf(reportCommentHead), end = bytesOf(reportCommentEnd);
     if (!startsWith(report, bytesOf(verdictText) + head))
         return std::nullopt;
     const std::string line = report.substr(verdictText.length);
