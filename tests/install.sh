@@ -19,7 +19,7 @@ for tool in checker icpc-validator validate solve generate prepare judge visuali
 done
 report=$("$bin/$prefix-checker" "$examples"/shortage/{input,output,answer}.txt) && fail "shortage passed"
 [ "$report" = "$(cat "$examples/shortage/expected.txt")" ] || fail "the linked checker reports otherwise"
-[ "$("$bin/$prefix-judge" --version)" = "judge $version" ] || fail "judge --version"
+[ "$("$bin/$prefix-judge" --version)" = "$prefix-judge $version" ] || fail "judge --version"
 
 # The judge finds the installed checker on its own.
 "$bin/$prefix-prepare" "$scratch/tests" --tests 2 --seed 3 --pairs 20 --plans
