@@ -62,7 +62,7 @@ CommandLine commandLine()
           "file that cannot be read, an answer whose plan does not pass, a feedback folder that is none or a "
           "judgemessage.txt in it that cannot be written"},
          {exitBrokenCall, "fewer than three arguments"}},
-        "data/secret/02.in data/secret/02.ans feedback < output",
+        "02.in 02.ans feedback < output",
         "as a judge calls it"};
 }
 
