@@ -104,13 +104,17 @@ bool takeOption(const CommandLine& line, int argc, char** argv, int& i)
     const std::string name = argument.substr(0, nameEnd);
     const Option* option = findOption(line, name);
     const bool attached = nameEnd < argument.size();
-    const bool flag = option == nullptr || option->value.empty();
-    if (isLong && attached && flag && (option != nullptr || name == "--help" || name == "--version"))
-        return complainOfCall("option " + name + " takes no value");
-    if (option == nullptr || (attached && flag))
-        return complainOfCall("unknown option " + (option == nullptr ? name : argument));
-    if (flag)
-        return option->take(nullptr);
+    if (option == nullptr) {
+        const bool builtIn = name == "--help" || name == "--version"; // with "=VALUE", else answered before
+        return complainOfCall(builtIn ? "option " + name + " takes no value"
+                                      : "unknown option " + (isLong ? name : argument));
+    }
+    if (option->value.empty()) {
+        if (!attached)
+            return option->take(nullptr);
+        // -fx is no flag -f: short flags are not run together.
+        return complainOfCall(isLong ? "option " + name + " takes no value" : "unknown option " + argument);
+    }
     if (attached)
         return option->take(argv[i] + nameEnd + (isLong ? 1 : 0));
     if (i + 1 == argc)
