@@ -55,10 +55,10 @@ uint64_t testSeed(uint64_t seed, uint64_t i)
     return seed * 1000003u + i;
 }
 
-// The option, which also marks itself given.
-Option given(Option option, bool& given)
+// The option, which also sets `taken` when it is taken.
+Option given(Option option, bool& taken)
 {
-    option.take = [take = std::move(option.take), &given](const char* value) { return given = take(value); };
+    option.take = [take = std::move(option.take), &taken](const char* value) { return taken = take(value); };
     return option;
 }
 
