@@ -6,32 +6,33 @@
 
 #include "checker/testdescription.h"
 #include "jury/common/cli.h"
+#include "jury/common/commandline.h"
 #include "jury/testfiles/generator.h"
+#include "jury/testfiles/generatoroptions.h"
 
 namespace {
 
-const std::string usageText = "usage: generate <seed> <pairs 0..3000> [--singers 0..1] [--crowd 1..1000] [--left 0..1] "
-                              "[--shape " +
-                              shapeNames("|") + "]\n";
-const Usage usage = {"generate", usageText.c_str(), 2, 10};
-static_assert(maxEventPairs == 3000 && maxPerformer == 1000, "the usage text names the limits");
-
 int generate(int argc, char** argv)
 {
-    int exitCode;
-    if (!usageAllowsRun(usage, argc, argv, exitCode))
-        return exitCode;
-    if (argc % 2 == 0) { // an option without its value
-        fputs(usage.text, stderr);
-        return exitBrokenCall;
-    }
-    uint64_t seed, pairs;
     GeneratorOptions options;
-    bool understood = (parseCount(argv[1], 0, UINT64_MAX, seed) || badArgument("generate", "seed", argv[1])) &&
-                      (parseCount(argv[2], 0, maxEventPairs, pairs) || badArgument("generate", "pairs", argv[2]));
-    for (int i = 3; understood && i + 1 < argc; i += 2)
-        understood = readGeneratorOption("generate", argv[i], argv[i + 1], options);
-    if (!understood)
+    const CommandLine line = {
+        "<seed> <pairs>",
+        2,
+        2,
+        "Writes a valid test of that many event pairs (0 to " + std::to_string(maxEventPairs) +
+            ") to standard output, in code page 866 with CR LF line ends: the same bytes for the same seed (a plain "
+            "decimal number below 2^64) and options on every machine.",
+        generatorOptions(options, "random"),
+        {{0, "the test written"}},
+        "17 3000 --crowd 20 >test.txt",
+        "a test of 3000 pairs with at most 20 performers on stage"};
+    int exitCode;
+    std::vector<std::string> arguments;
+    if (!readCommandLine(line, argc, argv, arguments, exitCode))
+        return exitCode;
+    uint64_t seed, pairs;
+    if (!readCount("seed", arguments[0], 0, UINT64_MAX, seed) ||
+        !readCount("pairs", arguments[1], 0, maxEventPairs, pairs))
         return exitBrokenCall;
     std::string test = generateTest(seed, static_cast<int>(pairs), options);
     return writeWholeFile(nullptr, test) ? 0 : exitBrokenCall;

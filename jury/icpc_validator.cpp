@@ -27,6 +27,7 @@
 #include <unistd.h>
 
 #include "jury/common/cli.h"
+#include "jury/common/commandline.h"
 #include "jury/common/text.h"
 #include "jury/pictures/picture.h"
 #include "jury/pictures/planpicture.h"
@@ -37,9 +38,33 @@ namespace {
 
 constexpr uint8_t exitJudgeError = 1;
 
-const Usage usage = {"icpc-validator",
-                     "usage: icpc-validator <input file> <answer file> <feedback folder> [arguments...] < output\n", 3,
-                     1 << 30};
+// Judges call the adapter with three arguments and their own after them,
+// which it ignores: so it takes no options, and answers -h, --help and
+// --version only as the one argument, where no judge's call can be taken
+// for them.
+CommandLine commandLine()
+{
+    return {
+        "<input file> <answer file> <feedback folder> [<judge's arguments>...] < output",
+        3,
+        anyNumber,
+        "The output validator of the problem-package format, as ICPC-style judges run it, with the contestant's "
+        "output on standard input: the checker's own check in this process. The answer file is the jury's total, or a "
+        "reference plan whose starting counts make the total once it passes itself. The feedback folder gets "
+        "judgemessage.txt, the verdict and the comment in UTF-8, and plan.svg, the picture of the test and the plan. "
+        "Arguments after the third are ignored. -h, --help and --version are answered only as the one argument.",
+        {},
+        {{exitAccepted, "ok"},
+         {exitRejected, "a wrong answer or a presentation error"},
+         {exitJudgeError,
+          "a judging error, not the contestant's doing, with the reason on standard error: a failure of the check "
+          "or a run-time stop, a standard input that is closed, a directory or cannot be read, an input or answer "
+          "file that cannot be read, an answer whose plan does not pass, a feedback folder that is none or a "
+          "judgemessage.txt in it that cannot be written"},
+         {exitBrokenCall, "fewer than three arguments"}},
+        "02.in 02.ans feedback < output",
+        "as a judge calls it"};
+}
 
 std::string feedbackFolder;
 
@@ -194,8 +219,11 @@ bool totalOfReferencePlan(const char* input, const char* answer, CheckFile& tota
 int validateOutput(int argc, char** argv)
 {
     int exitCode;
-    if (!usageAllowsRun(usage, argc, argv, exitCode))
+    const CommandLine line = commandLine();
+    if (answersHelpAlone(line, argc, argv, exitCode))
         return exitCode;
+    if (!argumentCountFits(line, {argv + 1, argv + argc}))
+        return exitBrokenCall;
     if (!standardInputReadable())
         return exitJudgeError;
     if (!isWritableFolder(argv[3]))
@@ -215,5 +243,5 @@ int validateOutput(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
-    return runTool("icpc-validator", validateOutput, argc, argv);
+    return runTool("icpc-validator", validateOutput, argc, argv, Naming::Own);
 }

@@ -4,7 +4,7 @@
 // checker binary, as a judging system runs it, several at once, and prints a
 // row a test in numeric order and a summary line; with --html also a page
 // with the picture of every test that is not ok. The exit code is the
-// gravest outcome's (see the usage below).
+// gravest outcome's (see its help).
 #include <algorithm>
 #include <cerrno>
 #include <cstdint>
@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "jury/common/cli.h"
+#include "jury/common/commandline.h"
 #include "jury/judging/judging.h"
 #include "jury/judging/page.h"
 #include "jury/running/run.h"
@@ -26,40 +27,8 @@
 
 namespace {
 
-const Usage usage = {"judge",
-                     "usage: judge <tests folder> <outputs folder> [--checker PATH] [--html FILE] "
-                     "[--timeout SECONDS] [--jobs N]\n",
-                     2, 10};
-
 // The time limit of a run unless given, and the longest one allowed.
 constexpr std::chrono::milliseconds defaultTimeout{10'000}, longestTimeout{86'400'000};
-
-// What --help adds to the usage line.
-std::string help()
-{
-    auto seconds = [](std::chrono::milliseconds limit) { return std::to_string(limit.count() / 1000); };
-    auto code = [](int exitCode) { return "  " + std::to_string(exitCode) + "  "; };
-    return "Runs the checker on every test NN that has an answer NN.a, with the output OUTPUTS/NN,\n"
-           "and prints a row a test in numeric order, then a summary.\n"
-           "  --checker PATH     the checker to run (default: the one installed or built beside judge)\n"
-           "  --html FILE        also a page with the picture of every test that is not ok\n"
-           "  --timeout SECONDS  the time limit of each run, 0.001 to " +
-           seconds(longestTimeout) + " (default " + seconds(defaultTimeout) +
-           ")\n"
-           "  --jobs N           runs at once, 1 to " +
-           std::to_string(mostJobs) +
-           " (default: the number of processors)\n"
-           "Exit codes, the gravest one that applies:\n" +
-           code(exitCheckFailed) +
-           "some check failed: the checker's failure or run-time stop, a run that timed out,\n"
-           "     was killed, or did not report in the checker's form and agree with its exit code\n" +
-           code(exitAnswerFileWrong) + "some plan is better than the jury's answer: the answer file is wrong\n" +
-           code(exitSomeNotOk) + "some test is a wrong answer or a presentation error\n" + code(0) +
-           "every test is ok\n"
-           "and " +
-           std::to_string(exitBrokenCall) + " a broken call, " + std::to_string(exitInternalError) +
-           " an internal error.\n";
-}
 
 struct Request {
     std::string checker, html;
@@ -90,29 +59,51 @@ bool parseSeconds(const char* text, std::chrono::milliseconds& limit)
     return ms >= 1 && limit <= longestTimeout;
 }
 
-bool readOptions(int argc, char** argv, Request& request)
+std::string seconds(std::chrono::milliseconds limit)
 {
-    for (int i = 3; i < argc; i += 2) {
-        const char* name = argv[i];
-        if (i + 1 == argc)
-            return badArgument("judge", "option without a value", name);
-        const char* value = argv[i + 1];
-        uint64_t jobs;
-        if (strcmp(name, "--checker") == 0)
-            request.checker = value;
-        else if (strcmp(name, "--html") == 0)
-            request.html = value;
-        else if (strcmp(name, "--timeout") == 0) {
-            if (!parseSeconds(value, request.timeout))
-                return badArgument("judge", "--timeout", value);
-        } else if (strcmp(name, "--jobs") == 0) {
-            if (!parseCount(value, 1, mostJobs, jobs))
-                return badArgument("judge", "--jobs", value);
-            request.jobs = static_cast<unsigned>(jobs);
-        } else
-            return badArgument("judge", "option", name);
-    }
-    return true;
+    return std::to_string(limit.count() / 1000);
+}
+
+CommandLine commandLine(Request& request)
+{
+    return {
+        "<tests folder> <outputs folder>",
+        2,
+        2,
+        "Runs the real checker binary, as a judging system runs it, on every test NN of the tests folder that has "
+        "an answer NN.a, with the output OUTPUTS/NN, several at once, and prints a row a test in numeric order and "
+        "a summary line.",
+        {{"--checker", "PATH", "the checker to run (default: the one installed or built beside " + programName() + ")",
+          [&request](const char* value) { return request.checker = value, true; }},
+         {"--html", "FILE", "also write a page with the picture of every test that is not ok",
+          [&request](const char* value) { return request.html = value, true; }},
+         {"--timeout", "SECONDS",
+          "the time limit of each run, a plain decimal number with at most three decimals, 0.001 to " +
+              seconds(longestTimeout) + " (default " + seconds(defaultTimeout) + ")",
+          [&request](const char* value) {
+              return parseSeconds(value, request.timeout) || badArgument("--timeout", value);
+          }},
+         {"--jobs", "N",
+          "how many checkers run at once, 1 to " + std::to_string(runSlots) +
+              " (default: the number of processors it may run on)",
+          [&request](const char* value) {
+              uint64_t jobs;
+              if (!readCount("--jobs", value, 1, runSlots, jobs))
+                  return false;
+              request.jobs = static_cast<unsigned>(jobs);
+              return true;
+          }}},
+        {{0, "every test is ok"},
+         {exitSomeNotOk, "some test is a wrong answer or a presentation error"},
+         {exitAnswerFileWrong, "some plan is better than the jury's answer: the answer file is wrong"},
+         {exitCheckFailed, "some check failed: the checker's failure or run-time stop, a run that timed out, was "
+                           "killed, or did not report in the checker's form and agree with its exit code"},
+         {exitBrokenCall, "a broken call, said in one line on standard error: an unknown option, a value out of its "
+                          "limits, a checker that is not there, a tests folder without tests, an outputs folder "
+                          "that is not there, a file that cannot be written"}},
+        "tests outputs --html report.html",
+        "a solution's outputs over a set, and a page of the tests that are not ok; the exit code is the gravest "
+        "that applies"};
 }
 
 bool checkerRunsThere(const std::string& checker)
@@ -120,8 +111,7 @@ bool checkerRunsThere(const std::string& checker)
     std::error_code error;
     if (std::filesystem::is_regular_file(checker, error) && access(checker.c_str(), X_OK) == 0)
         return true;
-    fprintf(stderr, "judge: %s: no checker to run there; see judge --help\n", checker.c_str());
-    return false;
+    return complain(checker, "no checker to run there; see " + programName() + " --help");
 }
 
 bool isFolder(const std::string& folder)
@@ -129,8 +119,7 @@ bool isFolder(const std::string& folder)
     std::error_code error;
     if (std::filesystem::is_directory(folder, error))
         return true;
-    fprintf(stderr, "judge: %s: no outputs folder there\n", folder.c_str());
-    return false;
+    return complain(folder, "no outputs folder there");
 }
 
 using File = std::unique_ptr<FILE, int (*)(FILE*)>;
@@ -139,9 +128,7 @@ bool writePage(File page, const std::string& name, const std::string& bytes)
 {
     bool written = fwrite(bytes.data(), 1, bytes.size(), page.get()) == bytes.size();
     written = fclose(page.release()) == 0 && written;
-    if (!written)
-        fprintf(stderr, "judge: %s: cannot be written: %s\n", name.c_str(), strerror(errno));
-    return written;
+    return written || complain(name, std::string("cannot be written: ") + strerror(errno));
 }
 
 bool printLine(const std::string& line, int& error)
@@ -155,41 +142,36 @@ bool printLine(const std::string& line, int& error)
 int judge(int argc, char** argv)
 {
     int exitCode;
-    if (!usageAllowsRun(usage, argc, argv, exitCode)) {
-        if (argc == 2 && strcmp(argv[1], "--help") == 0)
-            fputs(help().c_str(), stdout);
-        return exitCode;
-    }
     Request request;
-    if (!readOptions(argc, argv, request))
-        return exitBrokenCall;
+    std::vector<std::string> folders;
+    if (!readCommandLine(commandLine(request), argc, argv, folders, exitCode))
+        return exitCode;
     if (request.checker.empty())
-        request.checker = programBeside("judge", "checker");
+        request.checker = programBeside("checker");
     std::vector<std::string> tests;
-    if (!checkerRunsThere(request.checker) || !listTests(argv[1], tests) || !isFolder(argv[2]))
+    if (!checkerRunsThere(request.checker) || !listTests(folders[0], tests) || !isFolder(folders[1]))
         return exitBrokenCall;
     File page(nullptr, fclose); // made before the runs, so that a bad name costs none
     if (!request.html.empty()) {
         page.reset(fopen(request.html.c_str(), "wbe")); // e: not inherited by the runs
         if (!page) {
-            fprintf(stderr, "judge: %s: cannot be written: %s\n", request.html.c_str(), strerror(errno));
+            complain(request.html, std::string("cannot be written: ") + strerror(errno));
             return exitBrokenCall;
         }
     }
     guardSignals();
-    const Judging judging = {request.checker, argv[1], argv[2], request.timeout,
-                             request.jobs != 0 ? request.jobs : std::min(processorCount(), mostJobs)};
+    const Judging judging = {request.checker, folders[0], folders[1], request.timeout,
+                             request.jobs != 0 ? request.jobs : std::min(processorCount(), runSlots)};
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     int error = 0;
     JudgedRun run;
     if (!judgeTests(
             judging, tests, [&](const JudgedTest& test) { return printLine(testRow(test, terminal), error); }, run) ||
         !printLine(summaryLine(run), error)) {
-        fprintf(stderr, "judge: standard output: cannot be written: %s\n", strerror(error));
+        complain("standard output", std::string("cannot be written: ") + strerror(error));
         return exitBrokenCall;
     }
-    if (page &&
-        !writePage(std::move(page), request.html, reportPage(run, judging, programBeside("judge", "visualize"))))
+    if (page && !writePage(std::move(page), request.html, reportPage(run, judging, programBeside("visualize"))))
         return exitBrokenCall;
     return exitCodeOf(run);
 }

@@ -27,20 +27,16 @@
 
 #include "checker/testdescription.h"
 #include "jury/common/cli.h"
+#include "jury/common/commandline.h"
 #include "jury/packaging/outputfolder.h"
 #include "jury/packaging/problempackage.h"
 #include "jury/packaging/setlayout.h"
 #include "jury/solving/solver.h"
 #include "jury/testfiles/generator.h"
+#include "jury/testfiles/generatoroptions.h"
 #include "jury/testfiles/testfile.h"
 
 namespace {
-
-const Usage usage = {"prepare",
-                     "usage: prepare <folder> --tests N --seed S [--pairs 1..3000] [--singers 0..1] "
-                     "[--crowd 1..1000] [--left 0..1] [--shape NAME]\n"
-                     "               [--plans | --package [--name SHORT] [--samples 0..N-1]] [--force]\n",
-                     1, 21};
 
 struct Request {
     std::string folder, shortName = defaultShortName;
@@ -62,72 +58,97 @@ uint64_t testSeed(uint64_t seed, uint64_t i)
     return seed * 1000003u + i;
 }
 
-// A count option's value into value; false, with the line of badArgument.
-bool readCount(const char* name, const char* value, uint64_t low, uint64_t high, uint64_t& into)
+// The option, which also sets `taken` when it is taken.
+Option given(Option option, bool& taken)
 {
-    return parseCount(value, low, high, into) || badArgument("prepare", name, value);
+    option.take = [take = std::move(option.take), &taken](const char* value) { return taken = take(value); };
+    return option;
 }
 
-bool readFlag(const char* name, Request& request)
+// The options, each of them but --force also written into optionWords as it
+// is taken.
+std::vector<Option> options(Request& request)
 {
-    for (auto [flag, into] : {std::pair{"--plans", &request.plans}, std::pair{"--package", &request.package},
-                              std::pair{"--force", &request.force}})
-        if (strcmp(name, flag) == 0)
-            return *into = true;
-    return false;
-}
-
-bool readOption(const char* name, const char* value, Request& request)
-{
-    if (strcmp(name, "--tests") == 0)
-        return request.testsGiven = readCount(name, value, 1, 9999, request.tests);
-    if (strcmp(name, "--seed") == 0)
-        return request.seedGiven = readCount(name, value, 0, UINT64_MAX, request.seed);
-    if (strcmp(name, "--pairs") == 0)
-        return readCount(name, value, 1, maxEventPairs, request.pairs);
-    if (strcmp(name, "--samples") == 0)
-        return request.samplesGiven = readCount(name, value, 0, 9999, request.samples);
-    if (strcmp(name, "--name") == 0) {
-        request.shortName = value;
-        return request.nameGiven = isShortName(value) || badArgument("prepare", "--name (a-z and 0-9 only)", value);
+    const std::string most = std::to_string(maxEventPairs);
+    std::vector<Option> options = {
+        given(countOption("--tests", "N", "how many tests, 1 to 9999; required", 1, 9999, request.tests),
+              request.testsGiven),
+        given(countOption("--seed", "S", "the set's seed, a plain decimal number below 2^64; required", 0, UINT64_MAX,
+                          request.seed),
+              request.seedGiven),
+        countOption("--pairs", "P",
+                    "the largest test's event pairs, 1 to " + most + " (default " + most +
+                        "); test i of N has P*i/N rounded up",
+                    1, maxEventPairs, request.pairs),
+        flagOption("--plans", "also write each test's reference plan NN.plan, an output that passes", request.plans),
+        flagOption("--package", "write a problem package for ICPC-style judges into FOLDER/SHORT instead",
+                   request.package),
+        {"--name", "SHORT",
+         "the package's short name, lower-case letters a-z and digits 0-9 (default " + defaultShortName +
+             "); with --package only",
+         [&request](const char* value) {
+             request.shortName = value;
+             return request.nameGiven = isShortName(value) || badArgument("--name (a-z and 0-9 only)", value);
+         }},
+        given(countOption("--samples", "K",
+                          "how many of the first tests are the package's samples, 0 to N-1 (default 1); with "
+                          "--package only",
+                          0, 9999, request.samples),
+              request.samplesGiven),
+        flagOption("--force",
+                   "write into a folder that holds files, removing first the files of an earlier set (NN, NN.a, "
+                   "NN.plan) or what prepare wrote into a package, and nothing else",
+                   request.force),
+    };
+    for (Option& option : generatorOptions(request.options, "a mix of every shape, the largest test random"))
+        options.push_back(std::move(option));
+    for (Option& option : options) {
+        if (option.name == "--force")
+            continue;
+        option.take = [take = std::move(option.take), name = option.name, &request](const char* value) {
+            request.optionWords +=
+                (request.optionWords.empty() ? "" : " ") + name + (value ? " " + std::string(value) : "");
+            return take(value);
+        };
     }
-    return readGeneratorOption("prepare", name, value, request.options);
+    return options;
 }
 
 // The options that only make sense together.
 bool optionsAgree(const Request& request)
 {
     if (!request.testsGiven || !request.seedGiven)
-        return badArgument("prepare", "arguments", "a call without --tests or --seed");
+        return badArgument("arguments", "a call without --tests or --seed");
     if (!request.package && (request.nameGiven || request.samplesGiven))
-        return badArgument("prepare", "arguments", "--name or --samples without --package");
+        return badArgument("arguments", "--name or --samples without --package");
     if (request.package && request.plans)
-        return badArgument("prepare", "arguments", "--plans with --package (its answers are the plans)");
+        return badArgument("arguments", "--plans with --package (its answers are the plans)");
     if (request.package && request.samples >= request.tests)
-        return badArgument(
-            "prepare", "--samples",
-            (std::to_string(request.samples) + " of " + std::to_string(request.tests) + " tests, leaving none secret")
-                .c_str());
+        return badArgument("--samples", std::to_string(request.samples) + " of " + std::to_string(request.tests) +
+                                            " tests, leaving none secret");
     return true;
 }
 
-bool readArguments(int argc, char** argv, Request& request)
+bool readArguments(int argc, char** argv, Request& request, int& exitCode)
 {
-    request.folder = argv[1];
-    for (int i = 2; i < argc; i++) {
-        const char* name = argv[i];
-        if (readFlag(name, request)) {
-            if (strcmp(name, "--force") != 0)
-                request.optionWords += std::string(request.optionWords.empty() ? "" : " ") + name;
-            continue;
-        }
-        if (i + 1 == argc)
-            return badArgument("prepare", "option without a value", name);
-        const char* value = argv[++i];
-        if (!readOption(name, value, request))
-            return false;
-        request.optionWords += std::string(request.optionWords.empty() ? "" : " ") + name + " " + value;
-    }
+    const CommandLine line = {
+        "<folder>",
+        1,
+        1,
+        "Writes a ready test set in the layout most judges read: the tests FOLDER/01, 02, ... and beside each its "
+        "answer 01.a, the smallest total; or, with --package, a whole problem package for ICPC-style judges. The "
+        "set grows to its largest test; test i's seed is derived from S and i, and the same arguments give the "
+        "same bytes. Every test is validated and solved on the way. A folder holds one set: prepare writes only "
+        "into an empty one, or with --force.",
+        options(request),
+        {{0, "the set written"}, {exitInternalError, "an internal error, such as a generated test that is not valid"}},
+        "tests --tests 20 --seed 1 --plans",
+        "a set of 20 tests with their plans"};
+    std::vector<std::string> arguments;
+    if (!readCommandLine(line, argc, argv, arguments, exitCode))
+        return false;
+    request.folder = arguments[0];
+    exitCode = exitBrokenCall;
     return optionsAgree(request);
 }
 
@@ -141,11 +162,8 @@ bool claim(const OutputFolder& folder, const Request& request)
     if (!holdsAnything)
         return true;
     if (!request.force) {
-        fprintf(stderr,
-                "prepare: %s: holds files already; prepare writes into an empty folder (--force replaces "
-                "an earlier set)\n",
-                folder.path().c_str());
-        return false;
+        return complain(folder.path(), "holds files already; " + programName() +
+                                           " writes into an empty folder (--force replaces an earlier set)");
     }
     return request.package ? removeEarlierPackage(folder) : folder.removeFiles(isSetFileName);
 }
@@ -167,9 +185,7 @@ bool makeTest(const Request& request, uint64_t i, std::string& input, Plan& plan
     input = generateTest(testSeed(request.seed, i), static_cast<int>(testPairs(request, i)), testOptions(request, i));
     TestFile test = readTestFile(input);
     if (!test.faults.empty()) {
-        fprintf(stderr, "prepare: test %s is not valid: %s\n", testName(i, request.tests).c_str(),
-                describe(test.faults[0]).c_str());
-        return false;
+        return complain("test " + testName(i, request.tests), "not valid: " + describe(test.faults[0]));
     }
     plan = solve(test.events);
     return true;
@@ -197,11 +213,10 @@ std::vector<NewFile> filesOf(const Request& request, uint64_t i, const std::stri
 // A program a package carries, from beside prepare.
 bool readProgram(const char* tool, std::string& bytes)
 {
-    const std::string path = programBeside("prepare", tool);
+    const std::string path = programBeside(tool);
     if (access(path.c_str(), X_OK) == 0)
         return readWholeFile(path.c_str(), bytes);
-    fprintf(stderr, "prepare: %s: no %s beside prepare to copy into the package\n", path.c_str(), tool);
-    return false;
+    return complain(path, "no " + siblingName(tool) + " beside " + programName() + " to copy into the package");
 }
 
 // The programs a package carries, read before anything is written so that a
@@ -216,7 +231,7 @@ bool readValidators(std::string& adapter, std::string& validator)
 bool openDestination(const Request& request, PackageFolders& folders)
 {
     const std::string path = request.package ? request.folder + "/" + request.shortName : request.folder;
-    if (!folders.root.open("prepare", path) || !claim(folders.root, request))
+    if (!folders.root.open(programName().c_str(), path) || !claim(folders.root, request))
         return false;
     if (!request.package)
         return true;
@@ -226,11 +241,9 @@ bool openDestination(const Request& request, PackageFolders& folders)
 int prepare(int argc, char** argv)
 {
     int exitCode;
-    if (!usageAllowsRun(usage, argc, argv, exitCode))
-        return exitCode;
     Request request;
-    if (!readArguments(argc, argv, request))
-        return exitBrokenCall;
+    if (!readArguments(argc, argv, request, exitCode))
+        return exitCode;
     std::string adapter, validator;
     PackageFolders folders;
     if ((request.package && !readValidators(adapter, validator)) || !openDestination(request, folders))
@@ -244,7 +257,7 @@ int prepare(int argc, char** argv)
         if (!folderOf(request, folders, i).write(filesOf(request, i, input, plan)))
             return exitBrokenCall;
         if (terminal)
-            fprintf(stderr, "\rprepare: %llu of %llu tests", static_cast<unsigned long long>(i),
+            fprintf(stderr, "\r%s: %llu of %llu tests", programName().c_str(), static_cast<unsigned long long>(i),
                     static_cast<unsigned long long>(request.tests));
     }
     if (terminal)

@@ -1,34 +1,48 @@
 // solve <input file> [<plan file>]: prints the smallest total of microphones
 // for which some plan passes the checker (the answer file's content), and
-// writes such a plan as a contestant's output file when one is named.
+// writes such a plan as a contestant's output file when one is named. "-"
+// is the test on standard input.
 #include <cstdio>
 #include <string>
 
 #include "jury/common/cli.h"
+#include "jury/common/commandline.h"
 #include "jury/solving/solver.h"
 #include "jury/testfiles/testfile.h"
 
 namespace {
 
-const Usage usage = {"solve", "usage: solve <input file> [<plan file>]\n", 1, 2};
-
 int solveTest(int argc, char** argv)
 {
+    const CommandLine line = {
+        "<input file> [<plan file>]",
+        1,
+        2,
+        "Prints the smallest total of microphones for which some plan passes the checker, the content of the "
+        "test's answer file, and with a plan file writes such a plan there, as a contestant's output. The test "
+        "must be well-formed (see " +
+            siblingName("validate") + "); a lone - is the test on standard input.",
+        {},
+        {{0, "the total printed, and the plan written"},
+         {1, "the test is not well-formed: nothing printed or written"}},
+        "test.txt test.plan >test.ans",
+        "a test's answer and a plan that reaches it"};
     int exitCode;
-    if (!usageAllowsRun(usage, argc, argv, exitCode))
+    std::vector<std::string> files;
+    if (!readCommandLine(line, argc, argv, files, exitCode))
         return exitCode;
     std::string bytes;
-    if (!readWholeFile(argv[1], bytes))
+    if (!readNamedFile(files[0], bytes))
         return exitBrokenCall;
     TestFile test = readTestFile(bytes);
     if (!test.faults.empty()) {
-        fprintf(stderr, "%s is not a well-formed test; see validate\n", argv[1]);
+        complain(shownName(files[0]), "not a well-formed test; see " + siblingName("validate"));
         return 1;
     }
     Plan plan = solve(test.events);
     // The plan first: a total printed for a plan that was never written
     // would look like success to a script.
-    if (argc == 3 && !writeWholeFile(argv[2], planText(plan)))
+    if (files.size() == 2 && !writeWholeFile(files[1].c_str(), planText(plan)))
         return exitBrokenCall;
     std::string total = answerText(plan);
     return writeWholeFile(nullptr, total) ? 0 : exitBrokenCall;

@@ -1,46 +1,45 @@
-// visualize <input file> <output file> [<answer file>] [-o plan.svg]: one SVG
+// visualize <input file> <output file> [<answer file>] [-o FILE]: one SVG
 // picture of a test and a plan, from the checker's own check: the wings'
 // microphones over time, the performers on stage, the moment the plan fails
-// with the checker's comment. Standard output without -o; --no-style leaves
-// out the style sheet, for a page that holds it once. Exit 0 when the
-// picture was written, whatever the verdict; 2 on a broken call, a file
-// that cannot be read or written among them.
+// with the checker's comment. Standard output without -o (--output);
+// --no-style leaves out the style sheet, for a page that holds it once. Exit
+// 0 when the picture was written, whatever the verdict; 2 on a broken call,
+// a file that cannot be read or written among them.
 #include <cstdio>
-#include <cstring>
 
 #include "jury/common/cli.h"
+#include "jury/common/commandline.h"
 #include "jury/pictures/planpicture.h"
 
 namespace {
 
-const Usage usage = {"visualize",
-                     "usage: visualize <input file> <output file> [<answer file>] [-o plan.svg] [--no-style]\n", 2, 6};
-
 int visualize(int argc, char** argv)
 {
-    int exitCode;
-    if (!usageAllowsRun(usage, argc, argv, exitCode))
-        return exitCode;
-    const char* files[3] = {};
     const char* picturePath = nullptr;
-    int fileCount = 0;
     Styled styled = Styled::Yes;
-    for (int i = 1; i < argc; i++) {
-        if (strcmp(argv[i], "-o") == 0 && i + 1 < argc && picturePath == nullptr)
-            picturePath = argv[++i];
-        else if (strcmp(argv[i], "--no-style") == 0)
-            styled = Styled::No;
-        else if (fileCount < 3 && argv[i][0] != '-')
-            files[fileCount++] = argv[i];
-        else {
-            badArgument("visualize", "argument", argv[i]);
-            return exitBrokenCall;
-        }
-    }
-    if (fileCount < 2) {
-        fputs(usage.text, stderr);
-        return exitBrokenCall;
-    }
+    const CommandLine line = {
+        "<input file> <output file> [<answer file>]",
+        2,
+        3,
+        "Draws one SVG picture of a test and a plan, from the checker's own check: the wings' microphones over "
+        "time, the performers on stage, the moment the plan fails with the checker's comment. Without the answer "
+        "file the plan's own total is shown, and no verdict against the jury. The picture is written whatever the "
+        "verdict.",
+        {{"--output", "FILE", "write the picture into FILE (default: standard output)",
+          [&picturePath](const char* value) { return picturePath = value, true; }, 'o'},
+         {"--no-style", "", "leave out the style sheet, for a page that holds it once for all its pictures",
+          [&styled](const char*) { return styled = Styled::No, true; }}},
+        {{0, "the picture written, whatever the verdict"}},
+        "test.txt plan.txt test.ans -o plan.svg",
+        "the picture of a plan"};
+    int exitCode;
+    std::vector<std::string> arguments;
+    if (!readCommandLine(line, argc, argv, arguments, exitCode))
+        return exitCode;
+    const int fileCount = static_cast<int>(arguments.size());
+    const char* files[3] = {};
+    for (int i = 0; i < fileCount; i++)
+        files[i] = arguments[static_cast<size_t>(i)].c_str();
     // Each file is opened here, so that one that cannot be read is a broken
     // call rather than a picture of the check's failure.
     int opened[3] = {-1, -1, -1};
@@ -55,7 +54,7 @@ int visualize(int argc, char** argv)
                         try {
                             return writeWholeFile(picturePath, drawStage(p, styled)) ? 0 : exitBrokenCall;
                         } catch (...) {
-                            fputs("visualize: internal error\n", stderr);
+                            fprintf(stderr, "%s: internal error\n", programName().c_str());
                             return exitInternalError;
                         }
                     });

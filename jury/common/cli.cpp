@@ -10,29 +10,58 @@
 
 namespace {
 
+// The running tool's own name and the name it was started by.
+std::string ownName, startedAs;
+
 // The rest of the open file; false, with one line on standard error naming
 // it as shown, when a read fails.
-bool readRest(FILE* file, const char* shown, std::string& bytes)
+bool readRest(FILE* file, const std::string& shown, std::string& bytes)
 {
     char block[65536];
     size_t count;
     while ((count = fread(block, 1, sizeof block, file)) > 0)
         bytes.append(block, count);
     int error = ferror(file) ? errno : 0;
-    if (error != 0)
-        fprintf(stderr, "%s: cannot be read: %s\n", shown, strerror(error));
-    return error == 0;
+    return error == 0 || complain(shown, std::string("cannot be read: ") + strerror(error));
+}
+
+// The name with this tool's own name at its end replaced by tool's.
+std::string withOwnNameReplaced(std::string name, const std::string& tool)
+{
+    if (name.size() >= ownName.size() && name.compare(name.size() - ownName.size(), ownName.size(), ownName) == 0)
+        name.replace(name.size() - ownName.size(), ownName.size(), tool);
+    return name;
 }
 
 } // namespace
 
+const std::string& programName()
+{
+    return startedAs;
+}
+
+std::string siblingName(const std::string& tool)
+{
+    return withOwnNameReplaced(startedAs, tool);
+}
+
+bool complain(const std::string& subject, const std::string& what)
+{
+    fprintf(stderr, "%s: %s: %s\n", startedAs.c_str(), subject.c_str(), what.c_str());
+    return false;
+}
+
+bool complainOfCall(const std::string& what)
+{
+    fprintf(stderr, "%s: %s; see %s --help\n", startedAs.c_str(), what.c_str(), startedAs.c_str());
+    return false;
+}
+
 bool readWholeFile(const char* path, std::string& bytes)
 {
     FILE* file = fopen(path, "rb");
-    if (file == nullptr) {
-        fprintf(stderr, "%s: cannot be read: %s\n", path, strerror(errno));
-        return false;
-    }
+    if (file == nullptr)
+        return complain(path, std::string("cannot be read: ") + strerror(errno));
     bool read = readRest(file, path, bytes);
     fclose(file);
     return read;
@@ -40,15 +69,18 @@ bool readWholeFile(const char* path, std::string& bytes)
 
 bool readStandardInput(std::string& bytes)
 {
-    return readRest(stdin, "standard input", bytes);
+    return readRest(stdin, standardInputName, bytes);
 }
 
-namespace {
+bool readNamedFile(const std::string& path, std::string& bytes)
+{
+    return path == "-" ? readStandardInput(bytes) : readWholeFile(path.c_str(), bytes);
+}
 
-// The running tool's name, for the lines about standard output.
-const char* runningTool = "";
-
-} // namespace
+std::string shownName(const std::string& path)
+{
+    return path == "-" ? standardInputName : path;
+}
 
 bool writeWholeFile(const char* path, const std::string& bytes)
 {
@@ -56,14 +88,8 @@ bool writeWholeFile(const char* path, const std::string& bytes)
     bool written = file != nullptr && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
     if (file != nullptr)
         written = (path == nullptr ? fflush(file) : fclose(file)) == 0 && written;
-    if (written)
-        return true;
-    if (path != nullptr) {
-        fprintf(stderr, "%s: cannot be written: %s\n", path, strerror(errno));
-    } else {
-        fprintf(stderr, "%s: standard output: cannot be written: %s\n", runningTool, strerror(errno));
-    }
-    return false;
+    return written ||
+           complain(path == nullptr ? "standard output" : path, std::string("cannot be written: ") + strerror(errno));
 }
 
 bool parseCount(const char* text, uint64_t low, uint64_t high, uint64_t& value)
@@ -80,6 +106,11 @@ bool parseCount(const char* text, uint64_t low, uint64_t high, uint64_t& value)
         value = value * 10 + digit;
     }
     return value >= low && value <= high;
+}
+
+bool readCount(const std::string& what, const std::string& text, uint64_t low, uint64_t high, uint64_t& value)
+{
+    return parseCount(text.c_str(), low, high, value) || badArgument(what, text);
 }
 
 bool parseShare(const char* text, double& value)
@@ -103,71 +134,65 @@ bool badArgument(const char* tool, const char* what, const char* text)
     return false;
 }
 
+bool badArgument(const std::string& what, const std::string& text)
+{
+    return badArgument(startedAs.c_str(), what.c_str(), text.c_str());
+}
+
 namespace {
 
 // What a tool that ended well printed on standard output and could not
 // deliver (a full disk, a file-size limit): one line, and the run is a broken
 // call. A tool that ended in a broken call or an internal error has said why
 // already. A tool that flushed already leaves only the error flag, and errno
-// from its failed write.
-int outputDelivered(const char* name, int exitCode)
+// from its failed write. Here and for an internal error the line is written
+// without a string to build, so that no allocation can fail on the way out.
+int outputDelivered(int exitCode)
 {
     if (exitCode == exitBrokenCall || exitCode == exitInternalError)
         return exitCode;
     if (fflush(stdout) == 0 && !ferror(stdout))
         return exitCode;
-    fprintf(stderr, "%s: standard output: cannot be written: %s\n", name, strerror(errno));
+    fprintf(stderr, "%s: standard output: cannot be written: %s\n", startedAs.c_str(), strerror(errno));
     return exitBrokenCall;
+}
+
+// The last path component of argv[0], the whole of it without a slash.
+std::string lastComponent(const char* path)
+{
+    const char* slash = strrchr(path, '/');
+    return slash == nullptr ? path : slash + 1;
 }
 
 } // namespace
 
-int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char** argv)
+int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char** argv, Naming naming)
 {
     // A write past the file-size limit fails with EFBIG and is reported like
     // any other, instead of killing the tool without a word.
     signal(SIGXFSZ, SIG_IGN);
-    runningTool = name;
+    ownName = name;
+    startedAs = naming == Naming::AsStarted && argc > 0 ? lastComponent(argv[0]) : "";
+    if (startedAs.empty())
+        startedAs = ownName;
     int exitCode = exitInternalError;
     try {
         exitCode = body(argc, argv);
     } catch (const std::exception& error) {
-        fprintf(stderr, "%s: internal error: %s\n", name, error.what());
+        fprintf(stderr, "%s: internal error: %s\n", startedAs.c_str(), error.what());
     } catch (...) {
-        fprintf(stderr, "%s: internal error\n", name);
+        fprintf(stderr, "%s: internal error\n", startedAs.c_str());
     }
-    return outputDelivered(name, exitCode);
+    return outputDelivered(exitCode);
 }
 
-bool usageAllowsRun(const Usage& usage, int argc, char** argv, int& exitCode)
-{
-    if (argc == 2 && strcmp(argv[1], "--help") == 0) {
-        fputs(usage.text, stdout);
-        exitCode = 0;
-        return false;
-    }
-    if (argc == 2 && strcmp(argv[1], "--version") == 0) {
-        printf("%s %s\n", usage.tool, CHECKER_VERSION);
-        exitCode = 0;
-        return false;
-    }
-    if (argc - 1 < usage.fewestArguments || argc - 1 > usage.mostArguments) {
-        fputs(usage.text, stderr);
-        exitCode = exitBrokenCall;
-        return false;
-    }
-    return true;
-}
-
-std::string programBeside(const std::string& self, const std::string& tool)
+std::string programBeside(const std::string& tool)
 {
     std::error_code error;
     std::filesystem::path running = std::filesystem::read_symlink("/proc/self/exe", error);
     if (error)
         return tool;
-    std::string name = running.filename().string();
-    if (name.size() >= self.size() && name.compare(name.size() - self.size(), self.size(), self) == 0)
-        name.replace(name.size() - self.size(), self.size(), tool);
+    std::string name = withOwnNameReplaced(running.filename().string(), tool);
     std::filesystem::path folder = running.parent_path();
     for (const auto& candidate : {folder / name, folder / tool, folder / ".." / tool})
         if (access(candidate.c_str(), X_OK) == 0 && std::filesystem::is_regular_file(candidate, error))

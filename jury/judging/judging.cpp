@@ -7,6 +7,7 @@
 #include <system_error>
 #include <utility>
 
+#include "jury/common/cli.h"
 #include "jury/judging/checkerreport.h"
 #include "jury/running/workers.h"
 
@@ -61,14 +62,10 @@ bool listTests(const std::string& folder, std::vector<std::string>& names)
         if (isTestName(name) && std::filesystem::is_regular_file(entry->path().string() + ".a"))
             names.push_back(name);
     }
-    if (error) {
-        fprintf(stderr, "judge: %s: cannot be read: %s\n", folder.c_str(), error.message().c_str());
-        return false;
-    }
-    if (names.empty()) {
-        fprintf(stderr, "judge: %s: holds no test (files NN with an answer NN.a)\n", folder.c_str());
-        return false;
-    }
+    if (error)
+        return complain(folder, "cannot be read: " + error.message());
+    if (names.empty())
+        return complain(folder, "holds no test (files NN with an answer NN.a)");
     std::sort(names.begin(), names.end(), [](const std::string& a, const std::string& b) {
         return a.size() != b.size() ? a.size() < b.size() : a < b;
     });

@@ -13,6 +13,7 @@
 #include "checker/planverification.h"
 #include "checker/testdescription.h"
 #include "harness/checkstream.h"
+#include "jury/common/cli.h"
 #include "jury/common/text.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -205,6 +206,6 @@ int openNamedFile(const char* path)
         return fd;
     if (fd >= 0)
         close(fd);
-    fprintf(stderr, "%s: cannot be read: %s\n", path, strerror(error));
+    complain(path, std::string("cannot be read: ") + strerror(error));
     return -1;
 }

@@ -2,6 +2,7 @@
 // names, and prepare's --shape for a whole set.
 #include <algorithm>
 #include <gtest/gtest.h>
+#include <regex>
 #include <set>
 #include <string>
 #include <vector>
@@ -30,9 +31,13 @@ TEST(GenerateTest, TheEdgesOfEachOptionAreTakenAndOneBeyondIsRefused)
 
 TEST(GenerateTest, EveryShapeTheUsageNamesMakesAValidTest)
 {
-    const std::string usage = runTool("generate", {"--help"}).out;
-    const size_t from = usage.find("[--shape ") + 9;
-    std::string names = usage.substr(from, usage.find(']', from) - from) + "|";
+    // The help names them as "one of random, stair, ... (default random)",
+    // wrapped over several lines.
+    std::string help = runTool("generate", {"--help"}).out;
+    std::replace(help.begin(), help.end(), '\n', ' ');
+    std::smatch found;
+    ASSERT_TRUE(std::regex_search(help, found, std::regex("--shape NAME .*? one of ([a-z, -]*?) +\\(default")));
+    std::string names = std::regex_replace(found[1].str(), std::regex(", +"), "|") + "|";
     Scratch files;
     std::set<std::string> tests; // one a name: no name is ignored or taken for another
     for (size_t end; (end = names.find('|')) != std::string::npos; names.erase(0, end + 1)) {

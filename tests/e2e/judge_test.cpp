@@ -603,9 +603,9 @@ TEST(JudgeTest, ABrokenCallRunsNothing)
         {{tests, set.outputs, "--jobs", "0"}, "judge: --jobs: 0 is not allowed"},
         {{tests, set.outputs, "--jobs", "257"}, "judge: --jobs: 257 is not allowed"},
         {{tests, set.outputs, "--jobs", "-1"}, "judge: --jobs: -1 is not allowed"},
-        {{tests, set.outputs, "--jobs"}, "judge: option without a value: --jobs"},
-        {{tests, set.outputs, "--jobz", "2"}, "judge: option: --jobz is not allowed"},
-        {{tests}, "usage: judge"},
+        {{tests, set.outputs, "--jobs"}, "judge: option --jobs needs a value (N); see judge --help"},
+        {{tests, set.outputs, "--jobz", "2"}, "judge: unknown option --jobz; see judge --help"},
+        {{tests}, "judge: missing <outputs folder>; see judge --help"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::PrintToString(c.options));

@@ -51,16 +51,47 @@ TEST(JuryToolsTest, GeneratedTestsAreValidAndTheirSolutionsPassOnlyWithTheTrueMi
     }
 }
 
-TEST(JuryToolsTest, TheValidatorNamesTheLineOnStandardError)
+// Each file's faults under its name, standard input as "-"; the exit code
+// is the gravest: 2 when a file cannot be read, though the others are still
+// validated, 1 when a test is not well-formed.
+TEST(JuryToolsTest, TheValidatorNamesTheFileAndTheLineOfEachFault)
 {
     Scratch files;
-    std::string input = files.write("input.txt", "1 1\r\n+ 1 \xD0\x9B \xD0\x94\r\n- 1 \xD0\x9B\r\n");
-    RunResult run = runTool("validate", {input});
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err.substr(0, run.err.find('\n') + 1),
-              "line 2, column 5: expected \"Л\" or \"П\", found UTF-8 \"Л\" (D0 9B); the checker reads it as the "
-              "right wing, not the left\n");
+    const std::string good = examples + "/ok/input.txt";
+    const std::string bad = files.write("bad", "1 1\r\n+ 1 \xD0\x9B \xD0\x94\r\n- 1 \xD0\x9B\r\n");
+    const std::string none = files.path("none");
+    const std::string utf8Wing = "line 2, column 5: expected \"Л\" or \"П\", found UTF-8 \"Л\" (D0 9B); the checker "
+                                 "reads it as the right wing, not the left";
+    const std::string noFile = "validate: " + none + ": cannot be read: No such file or directory";
+    const struct {
+        std::vector<std::string> arguments;
+        std::string input; // the file on standard input, if any
+        int exitCode;
+        std::vector<std::string> firstLines; // of each file told, in order
+    } rows[] = {
+        {{good}, "", 0, {}},
+        {{good, good, "-"}, good, 0, {}},
+        {{bad}, "", 1, {"validate: " + bad + ": " + utf8Wing}},
+        {{"-"}, bad, 1, {"validate: standard input: " + utf8Wing}},
+        {{good, bad, good}, "", 1, {"validate: " + bad + ": " + utf8Wing}},
+        {{none, bad}, "", 2, {noFile, "validate: " + bad + ": " + utf8Wing}},
+        {{bad, none, good}, "", 2, {"validate: " + bad + ": " + utf8Wing, noFile}},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row.arguments));
+        RunResult run = runTool("validate", row.arguments,
+                                row.input.empty() ? StandardInput{} : StandardInput::fromFile(row.input));
+        EXPECT_EQ(run.exitCode, row.exitCode);
+        EXPECT_EQ(run.out, "");
+        size_t at = 0;
+        for (const std::string& line : row.firstLines) {
+            at = run.err.find(line + "\n", at);
+            ASSERT_NE(at, std::string::npos) << run.err;
+        }
+        if (row.firstLines.empty()) {
+            EXPECT_EQ(run.err, "");
+        }
+    }
 }
 
 // A bad call is one line on standard error and exit 2, a file that cannot be
@@ -70,45 +101,45 @@ TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
     Scratch files;
     std::string test = files.write("test.txt", "1 1\r\n+ 1 " + bytes("Л"_cp) + " " + bytes("Д"_cp) + "\r\n- 1 " +
                                                    bytes("П"_cp) + "\r\n");
+    const std::string dir = files.path(""), none = files.path("none");
     struct Row {
         std::vector<std::string> argv;
-        std::string firstWords; // of the line on standard error
+        std::string firstWords; // of the line on standard error, after the tool's name
     };
     const Row rows[] = {
-        {{"validate", files.path("")}, files.path("") + ": cannot be read: Is a directory"},
-        {{"validate", files.path("none")}, files.path("none") + ": cannot be read: No such file"},
-        {{"validate"}, "usage: validate <input file>"},
-        {{"solve", files.path("")}, files.path("") + ": cannot be read: Is a directory"},
-        {{"solve", files.path("none")}, files.path("none") + ": cannot be read: No such file"},
+        {{"validate", dir}, dir + ": cannot be read: Is a directory"},
+        {{"validate", none}, none + ": cannot be read: No such file"},
+        {{"validate"}, "missing <input file>; see validate --help"},
+        {{"validate", "--icpc", test}, "--icpc reads the test on standard input and takes no file"},
+        {{"solve", dir}, dir + ": cannot be read: Is a directory"},
+        {{"solve", none}, none + ": cannot be read: No such file"},
         {{"solve", test, files.path("no-folder/plan")}, files.path("no-folder/plan") + ": cannot be written"},
         {{"solve", test, "/dev/full"}, "/dev/full: cannot be written: No space left on device"},
-        {{"generate", "5", "nan"}, "generate: pairs: nan is not allowed"},
-        {{"generate", "5", "1.5"}, "generate: pairs: 1.5 is not allowed"},
-        {{"generate", "5", "1e3"}, "generate: pairs: 1e3 is not allowed"},
-        {{"generate", "5", "0x10"}, "generate: pairs: 0x10 is not allowed"},
-        {{"generate", "5", "3001"}, "generate: pairs: 3001 is not allowed"},
-        {{"generate", "abc", "5"}, "generate: seed: abc is not allowed"},
-        {{"generate", "-1", "5"}, "generate: seed: -1 is not allowed"},
-        {{"generate", "18446744073709551616", "5"}, "generate: seed: 18446744073709551616 is not allowed"},
-        {{"generate", "5", "5", "--crowd", "nan"}, "generate: --crowd: nan is not allowed"},
-        {{"generate", "5", "5", "--crowd", "1001"}, "generate: --crowd: 1001 is not allowed"},
-        {{"generate", "5", "5", "--singers", "nan"}, "generate: --singers: nan is not allowed"},
-        {{"generate", "5", "5", "--left", "1.01"}, "generate: --left: 1.01 is not allowed"},
-        {{"generate", "5", "5", "--width", "3"}, "generate: option: --width is not allowed"},
-        {{"generate", "5"}, "usage: generate <seed>"},
-        {{"solve", test, test, test}, "usage: solve"},
-        {{"prepare", files.path("set"), "--tests", "3"}, "prepare: arguments: a call without --tests or --seed"},
-        {{"prepare", files.path("set"), "--tests"}, "prepare: option without a value: --tests"},
-        {{"prepare", files.path("set"), "--tests", "0", "--seed", "1"}, "prepare: --tests: 0 is not allowed"},
-        {{"prepare", test + "/set", "--tests", "1", "--seed", "1"}, "prepare: " + test + "/set: cannot be made"},
-        {{"judge", files.path("none"), files.path("none")}, "judge: " + files.path("none") + ": cannot be read"},
-        {{"judge", files.path(""), files.path("")}, "judge: " + files.path("") + ": holds no test"},
-        {{"judge", files.path(""), files.path(""), "--checker", files.path("none")},
-         "judge: " + files.path("none") + ": no checker"},
-        {{"icpc-validator", test, test}, "usage: icpc-validator"},
-        {{"visualize", files.path("none"), test}, files.path("none") + ": cannot be read"},
-        {{"visualize", test, files.path("none")}, files.path("none") + ": cannot be read"},
-        {{"visualize", test, test, files.path("")}, files.path("") + ": cannot be read"},
+        {{"generate", "5", "nan"}, "pairs: nan is not allowed"},
+        {{"generate", "5", "1.5"}, "pairs: 1.5 is not allowed"},
+        {{"generate", "5", "1e3"}, "pairs: 1e3 is not allowed"},
+        {{"generate", "5", "0x10"}, "pairs: 0x10 is not allowed"},
+        {{"generate", "5", "3001"}, "pairs: 3001 is not allowed"},
+        {{"generate", "abc", "5"}, "seed: abc is not allowed"},
+        {{"generate", "--", "-1", "5"}, "seed: -1 is not allowed"},
+        {{"generate", "18446744073709551616", "5"}, "seed: 18446744073709551616 is not allowed"},
+        {{"generate", "5", "5", "--crowd", "nan"}, "--crowd: nan is not allowed"},
+        {{"generate", "5", "5", "--crowd", "1001"}, "--crowd: 1001 is not allowed"},
+        {{"generate", "5", "5", "--singers", "nan"}, "--singers: nan is not allowed"},
+        {{"generate", "5", "5", "--left", "1.01"}, "--left: 1.01 is not allowed"},
+        {{"generate", "5"}, "missing <pairs>; see generate --help"},
+        {{"solve", test, test, test}, "one argument too many: " + test + "; see solve --help"},
+        {{"prepare", files.path("set"), "--tests", "3"}, "arguments: a call without --tests or --seed"},
+        {{"prepare", files.path("set"), "--tests", "0", "--seed", "1"}, "--tests: 0 is not allowed"},
+        {{"prepare", test + "/set", "--tests", "1", "--seed", "1"}, test + "/set: cannot be made"},
+        {{"judge", none, none}, none + ": cannot be read"},
+        {{"judge", dir, dir}, dir + ": holds no test"},
+        {{"judge", dir, dir, "--checker", none}, none + ": no checker"},
+        {{"icpc-validator", test, test}, "missing <feedback folder>; see icpc-validator --help"},
+        {{"visualize", none, test}, none + ": cannot be read"},
+        {{"visualize", test, none}, none + ": cannot be read"},
+        {{"visualize", test, test, dir}, dir + ": cannot be read"},
+        {{"visualize", test}, "missing <output file>; see visualize --help"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(testing::PrintToString(row.argv));
@@ -116,20 +147,8 @@ TEST(JuryToolsTest, BrokenCallsAreOneLineOnStandardError)
         const std::string& shown = run.err;
         EXPECT_EQ(run.exitCode, 2);
         EXPECT_EQ(run.out, "") << "nothing on standard output, not even a total";
-        EXPECT_EQ(shown.rfind(row.firstWords, 0), 0u) << shown;
+        EXPECT_EQ(shown.rfind(row.argv[0] + ": " + row.firstWords, 0), 0u) << shown;
         EXPECT_EQ(std::count(shown.begin(), shown.end(), '\n'), 1) << shown;
-    }
-}
-
-TEST(JuryToolsTest, HelpPrintsTheUsageAndSucceeds)
-{
-    for (const char* tool : {"validate", "solve", "generate", "prepare", "judge", "icpc-validator"}) {
-        RunResult run = runProgram(tools + "/" + tool, {tool, "--help"});
-        EXPECT_EQ(run.exitCode, 0) << tool;
-        EXPECT_EQ(run.out.rfind(std::string("usage: ") + tool, 0), 0u) << run.out;
-        RunResult version = runProgram(tools + "/" + tool, {tool, "--version"});
-        EXPECT_EQ(version.exitCode, 0) << tool;
-        EXPECT_EQ(version.out, std::string(tool) + " " + CHECKER_VERSION + "\n");
     }
 }
 
@@ -150,7 +169,7 @@ TEST(JuryToolsTest, AFileThatCannotBeWrittenIsSaid)
     RunResult picture =
         runTool("visualize", {dir + "/input.txt", dir + "/output.txt", "-o", files.path("none/plan.svg")});
     EXPECT_EQ(picture.exitCode, 2);
-    EXPECT_EQ(picture.err.rfind(files.path("none/plan.svg") + ": cannot be written", 0), 0u);
+    EXPECT_EQ(picture.err.rfind("visualize: " + files.path("none/plan.svg") + ": cannot be written", 0), 0u);
 
     const std::string set = files.path("set");
     ASSERT_EQ(prepare(set, {"--tests", "1", "--seed", "1", "--pairs", "3", "--plans"}).exitCode, 0);

@@ -142,7 +142,7 @@ TEST(ValidateTest, WhatItSaysTheCheckerMakesOfAFaultIsWhatTheCheckerDoes)
         files.write("test", claim.test);
         RunResult said = runTool("validate", {files.path("test")});
         EXPECT_EQ(said.exitCode, 1);
-        EXPECT_EQ(said.err.substr(0, said.err.find('\n')), claim.message);
+        EXPECT_EQ(said.err.substr(0, said.err.find('\n')), "validate: " + files.path("test") + ": " + claim.message);
         RunResult run = check(claim.test, claim);
         if (claim.readsAs.empty()) {
             EXPECT_EQ(run.exitCode, claim.exitCode);
@@ -260,15 +260,16 @@ TEST(ValidateTest, ShowsTwentyFaultsAndCountsTheRest)
             test += "+ " + std::to_string(performer) + "  " + L + " " + D + "\r\n";
         for (int performer = 1; performer <= faults; performer++)
             test += "- " + std::to_string(performer) + " " + L + "\r\n";
-        RunResult run = runTool("validate", {files.write("test", test)});
+        const std::string file = files.write("test", test), under = "validate: " + file + ": ";
+        RunResult run = runTool("validate", {file});
         EXPECT_EQ(run.exitCode, 1);
         std::vector<std::string> shown;
         for (size_t at = 0, end; (end = run.err.find('\n', at)) != std::string::npos; at = end + 1)
             shown.push_back(run.err.substr(at, end - at));
         ASSERT_EQ(shown.size(), faults == 20 ? 20u : 21u);
-        EXPECT_EQ(shown[19].rfind("line 21, column ", 0), 0u);
+        EXPECT_EQ(shown[19].rfind(under + "line 21, column ", 0), 0u);
         if (faults > 20) {
-            EXPECT_EQ(shown[20], faults == 21 ? "and 1 more fault" : "and 2 more faults");
+            EXPECT_EQ(shown[20], under + (faults == 21 ? "and 1 more fault" : "and 2 more faults"));
         }
     }
 }
