@@ -7,6 +7,7 @@
 #include "checker/testdescription.h"
 #include "jury/common/cli.h"
 #include "jury/common/commandline.h"
+#include "jury/common/wholefile.h"
 #include "jury/testfiles/generator.h"
 #include "jury/testfiles/generatoroptions.h"
 

@@ -11,15 +11,14 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <system_error>
 #include <unistd.h>
-#include <utility>
 #include <vector>
 
 #include "jury/common/cli.h"
 #include "jury/common/commandline.h"
+#include "jury/common/wholefile.h"
 #include "jury/judging/judging.h"
 #include "jury/judging/page.h"
 #include "jury/running/run.h"
@@ -108,6 +107,9 @@ CommandLine commandLine(Request& request)
 
 bool checkerRunsThere(const std::string& checker)
 {
+    if (checker.empty())
+        return complain("checker", "none found: the folder of " + programName() +
+                                       " itself cannot be found; name one with --checker");
     std::error_code error;
     if (std::filesystem::is_regular_file(checker, error) && access(checker.c_str(), X_OK) == 0)
         return true;
@@ -122,13 +124,18 @@ bool isFolder(const std::string& folder)
     return complain(folder, "no outputs folder there");
 }
 
-using File = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-bool writePage(File page, const std::string& name, const std::string& bytes)
+// The files the call reads or runs, none of which the page may replace.
+CallFiles filesOfTheCall(const Judging& judging, const std::vector<std::string>& tests, const std::string& visualize)
 {
-    bool written = fwrite(bytes.data(), 1, bytes.size(), page.get()) == bytes.size();
-    written = fclose(page.release()) == 0 && written;
-    return written || complain(name, std::string("cannot be written: ") + strerror(errno));
+    CallFiles files;
+    files.add(judging.checker, "runs");
+    files.add(visualize, "runs");
+    for (const std::string& name : tests) {
+        files.add(judging.tests + "/" + name);
+        files.add(judging.tests + "/" + name + ".a");
+        files.add(judging.outputs + "/" + name);
+    }
+    return files;
 }
 
 bool printLine(const std::string& line, int& error)
@@ -151,17 +158,14 @@ int judge(int argc, char** argv)
     std::vector<std::string> tests;
     if (!checkerRunsThere(request.checker) || !listTests(folders[0], tests) || !isFolder(folders[1]))
         return exitBrokenCall;
-    File page(nullptr, fclose); // made before the runs, so that a bad name costs none
-    if (!request.html.empty()) {
-        page.reset(fopen(request.html.c_str(), "wbe")); // e: not inherited by the runs
-        if (!page) {
-            complain(request.html, std::string("cannot be written: ") + strerror(errno));
-            return exitBrokenCall;
-        }
-    }
-    guardSignals();
     const Judging judging = {request.checker, folders[0], folders[1], request.timeout,
                              request.jobs != 0 ? request.jobs : std::min(processorCount(), runSlots)};
+    const std::string visualize = request.html.empty() ? "" : programBeside("visualize");
+    // Said before the runs, so that a page that cannot be written costs none.
+    if (!request.html.empty() &&
+        (!filesOfTheCall(judging, tests, visualize).allow(request.html) || !canWriteWhole(request.html)))
+        return exitBrokenCall;
+    guardSignals();
     const bool terminal = isatty(STDOUT_FILENO) == 1;
     int error = 0;
     JudgedRun run;
@@ -171,7 +175,7 @@ int judge(int argc, char** argv)
         complain("standard output", std::string("cannot be written: ") + strerror(error));
         return exitBrokenCall;
     }
-    if (page && !writePage(std::move(page), request.html, reportPage(run, judging, programBeside("visualize"))))
+    if (!request.html.empty() && !writeWholeFile(request.html.c_str(), reportPage(run, judging, visualize)))
         return exitBrokenCall;
     return exitCodeOf(run);
 }

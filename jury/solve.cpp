@@ -4,10 +4,13 @@
 // is the test on standard input.
 #include <cstdio>
 #include <string>
+#include <unistd.h>
 
 #include "jury/common/cli.h"
 #include "jury/common/commandline.h"
+#include "jury/common/wholefile.h"
 #include "jury/solving/solver.h"
+#include "jury/testfiles/largest.h"
 #include "jury/testfiles/testfile.h"
 
 namespace {
@@ -32,13 +35,24 @@ int solveTest(int argc, char** argv)
     if (!readCommandLine(line, argc, argv, files, exitCode))
         return exitCode;
     std::string bytes;
-    if (!readNamedFile(files[0], bytes))
+    const Reading reading = readWithin(files[0], testFileBound, bytes);
+    if (reading == Reading::Failed)
         return exitBrokenCall;
+    if (reading == Reading::TooLarge)
+        return 1;
     TestFile test = readTestFile(bytes);
     if (!test.faults.empty()) {
         complain(shownName(files[0]), "not a well-formed test; see " + siblingName("validate"));
         return 1;
     }
+    // The plan never replaces the test it was made from.
+    CallFiles read;
+    if (files[0] == "-")
+        read.addDescriptor(STDIN_FILENO, standardInputName);
+    else
+        read.add(files[0]);
+    if (files.size() == 2 && !read.allow(files[1]))
+        return exitBrokenCall;
     Plan plan = solve(test.events);
     // The plan first: a total printed for a plan that was never written
     // would look like success to a script.

@@ -13,6 +13,8 @@
 
 #include "jury/common/cli.h"
 #include "jury/common/commandline.h"
+#include "jury/common/wholefile.h"
+#include "jury/testfiles/largest.h"
 #include "jury/testfiles/testfile.h"
 
 namespace {
@@ -76,16 +78,19 @@ int validate(int argc, char** argv)
         return exitBrokenCall;
     }
     std::string bytes;
-    if (icpc)
-        return !readStandardInput(bytes)                           ? exitBrokenCall
-               : isWellFormed(standardInputName, bytes, sayAsItIs) ? exitAccepted
-                                                                   : exitRejected;
+    if (icpc) {
+        const Reading reading = readWithin("-", testFileBound, bytes);
+        return reading == Reading::Failed                                                       ? exitBrokenCall
+               : reading == Reading::Whole && isWellFormed(standardInputName, bytes, sayAsItIs) ? exitAccepted
+                                                                                                : exitRejected;
+    }
     int gravest = 0;
     for (const std::string& file : files) {
         bytes.clear();
-        if (!readNamedFile(file, bytes))
+        const Reading reading = readWithin(file, testFileBound, bytes);
+        if (reading == Reading::Failed)
             gravest = exitBrokenCall;
-        else if (!isWellFormed(shownName(file), bytes, sayUnderName))
+        else if (reading == Reading::TooLarge || !isWellFormed(shownName(file), bytes, sayUnderName))
             gravest = std::max(gravest, 1);
     }
     return gravest;

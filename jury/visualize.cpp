@@ -9,6 +9,7 @@
 
 #include "jury/common/cli.h"
 #include "jury/common/commandline.h"
+#include "jury/common/wholefile.h"
 #include "jury/pictures/planpicture.h"
 
 namespace {
@@ -43,9 +44,14 @@ int visualize(int argc, char** argv)
     // Each file is opened here, so that one that cannot be read is a broken
     // call rather than a picture of the check's failure.
     int opened[3] = {-1, -1, -1};
-    for (int i = 0; i < fileCount; i++)
+    CallFiles read;
+    for (int i = 0; i < fileCount; i++) {
         if ((opened[i] = openNamedFile(files[i])) < 0)
             return exitBrokenCall;
+        read.addDescriptor(opened[i], files[i]);
+    }
+    if (picturePath != nullptr && !read.allow(picturePath))
+        return exitBrokenCall;
     std::optional<CheckFile> answer;
     if (fileCount == 3)
         answer = CheckFile{files[2], opened[2]};

@@ -3,15 +3,18 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <sys/auxv.h>
 #include <unistd.h>
 
 namespace {
 
-// The running tool's own name and the name it was started by.
-std::string ownName, startedAs;
+// The running tool's own name and the name it was started by; its own
+// file, resolved at the start.
+std::string ownName, startedAs, ownFile;
 
 // The rest of the open file; false, with one line on standard error naming
 // it as shown, when a read fails.
@@ -67,29 +70,9 @@ bool readWholeFile(const char* path, std::string& bytes)
     return read;
 }
 
-bool readStandardInput(std::string& bytes)
-{
-    return readRest(stdin, standardInputName, bytes);
-}
-
-bool readNamedFile(const std::string& path, std::string& bytes)
-{
-    return path == "-" ? readStandardInput(bytes) : readWholeFile(path.c_str(), bytes);
-}
-
 std::string shownName(const std::string& path)
 {
     return path == "-" ? standardInputName : path;
-}
-
-bool writeWholeFile(const char* path, const std::string& bytes)
-{
-    FILE* file = path == nullptr ? stdout : fopen(path, "wb");
-    bool written = file != nullptr && fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
-    if (file != nullptr)
-        written = (path == nullptr ? fflush(file) : fclose(file)) == 0 && written;
-    return written ||
-           complain(path == nullptr ? "standard output" : path, std::string("cannot be written: ") + strerror(errno));
 }
 
 bool parseCount(const char* text, uint64_t low, uint64_t high, uint64_t& value)
@@ -157,6 +140,20 @@ int outputDelivered(int exitCode)
     return exitBrokenCall;
 }
 
+// The file the system started: the path it was executed by, which the
+// kernel hands every program (not argv[0], which its caller chooses),
+// resolved against the folder it started in. No /proc is needed.
+std::string startedFile()
+{
+    const auto started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
+    char* real = started == nullptr ? nullptr : realpath(started, nullptr);
+    if (real == nullptr)
+        return "";
+    std::string file = real;
+    free(real);
+    return file;
+}
+
 // The last path component of argv[0], the whole of it without a slash.
 std::string lastComponent(const char* path)
 {
@@ -175,6 +172,7 @@ int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char
     startedAs = naming == Naming::AsStarted && argc > 0 ? lastComponent(argv[0]) : "";
     if (startedAs.empty())
         startedAs = ownName;
+    ownFile = startedFile();
     int exitCode = exitInternalError;
     try {
         exitCode = body(argc, argv);
@@ -188,10 +186,10 @@ int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char
 
 std::string programBeside(const std::string& tool)
 {
+    if (ownFile.empty())
+        return "";
+    const std::filesystem::path running = ownFile;
     std::error_code error;
-    std::filesystem::path running = std::filesystem::read_symlink("/proc/self/exe", error);
-    if (error)
-        return tool;
     std::string name = withOwnNameReplaced(running.filename().string(), tool);
     std::filesystem::path folder = running.parent_path();
     for (const auto& candidate : {folder / name, folder / tool, folder / ".." / tool})

@@ -44,23 +44,12 @@ bool badArgument(const std::string& what, const std::string& text);
 // cannot be read (missing, a directory, no permission).
 bool readWholeFile(const char* path, std::string& bytes);
 
-// The same for standard input, read from its descriptor: no name to open,
-// so no /proc or /dev/stdin is needed.
-bool readStandardInput(std::string& bytes);
-
 // What a tool says of standard input in its lines.
 inline const std::string standardInputName = "standard input";
-
-// A file named on the command line, where a lone "-" is standard input.
-bool readNamedFile(const std::string& path, std::string& bytes);
 
 // The name a file named on the command line is told by: standardInputName
 // for "-", otherwise the path itself.
 std::string shownName(const std::string& path);
-
-// Writes and closes the file, or standard output for a null path; false,
-// with one line on standard error, when that fails.
-bool writeWholeFile(const char* path, const std::string& bytes);
 
 // Plain decimal digits, no sign, within low to high.
 bool parseCount(const char* text, uint64_t low, uint64_t high, uint64_t& value);
@@ -90,4 +79,7 @@ int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char
 // installed, prefixed names: microphones-prepare finds
 // microphones-validate), under its plain name there, or one folder up (the
 // build tree); when none is there, the first of these, for the message.
+// The running program's own file is the one the system started (the path
+// it was executed by, resolved when it started), never the current folder,
+// and needs no /proc; "" where it cannot be found.
 std::string programBeside(const std::string& tool);

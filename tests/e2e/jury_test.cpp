@@ -3,14 +3,26 @@
 // smallest: one microphone less and the same plan is refused.
 #include <algorithm>
 #include <cstdio>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/e2e/jurytools.h"
 #include "tests/support/run.h"
 #include "textutil/shorttext.h"
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_SANITIZERS
+#endif
+#endif
+#ifdef __SANITIZE_ADDRESS__
+#define UNDER_SANITIZERS
+#endif
 
 namespace {
 
@@ -176,8 +188,105 @@ TEST(JuryToolsTest, AFileThatCannotBeWrittenIsSaid)
     rename((set + "/01.plan").c_str(), files.path("01").c_str());
     RunResult judge = runTool("judge", {set, files.path(""), "--html", files.path("none/page.html")});
     EXPECT_EQ(judge.exitCode, 2);
-    EXPECT_EQ(judge.out, "") << "the page is made before the runs";
+    EXPECT_EQ(judge.out, "") << "the page is tried before the runs";
     EXPECT_EQ(judge.err.rfind("judge: " + files.path("none/page.html") + ": cannot be written", 0), 0u);
+}
+
+// The largest valid test: the widest first line, then 3000 pairs of the
+// longest lines, an entrance and an exit of performer 1000.
+std::string largestTest()
+{
+    std::string test = "2147483647 3000\r\n";
+    for (int pair = 0; pair < 3000; pair++)
+        test += "+ 1000 " + bytes("Л Д"_cp) + "\r\n- 1000 " + bytes("П"_cp) + "\r\n";
+    return test;
+}
+
+const std::string largerThanATest =
+    ": larger than 66017 bytes, the largest a valid test can be (3000 pairs of the longest lines); not read further\n";
+
+// A test is read up to the largest a valid one can be and a byte more: that
+// one is read whole, and one byte more is refused with one line that names
+// the limit, on a file and on a pipe.
+TEST(JuryToolsTest, ATestIsReadUpToTheLargestValidOne)
+{
+    Scratch files;
+    const std::string largest = files.write("largest", largestTest());
+    const std::string over = files.write("over", largestTest() + " ");
+    ASSERT_EQ(readFileIfAny(largest)->size(), 66017u);
+    for (const std::string tool : {"validate", "solve"}) {
+        SCOPED_TRACE(tool);
+        EXPECT_EQ(runTool(tool, {largest}).exitCode, 0);
+        EXPECT_EQ(runTool(tool, {"-"}, StandardInput::onPipe(largestTest())).exitCode, 0);
+        RunResult refused = runTool(tool, {over});
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, tool + ": " + over + largerThanATest);
+        refused = runTool(tool, {"-"}, StandardInput::onPipe(largestTest() + " "));
+        EXPECT_EQ(refused.exitCode, 1);
+        EXPECT_EQ(refused.err, tool + ": standard input" + largerThanATest);
+    }
+}
+
+// In the child: at most 8 MiB of address space and 2 s of processor time.
+void withinAFewMegabytes()
+{
+    const rlimit memory = {8 << 20, 8 << 20}, processor = {2, 2};
+    setrlimit(RLIMIT_AS, &memory);
+    setrlimit(RLIMIT_CPU, &processor);
+}
+
+double childSeconds()
+{
+    rusage used;
+    getrusage(RUSAGE_CHILDREN, &used);
+    return static_cast<double>(used.ru_utime.tv_sec + used.ru_stime.tv_sec) +
+           static_cast<double>(used.ru_utime.tv_usec + used.ru_stime.tv_usec) / 1e6;
+}
+
+// A file without end (/dev/zero, /dev/urandom) or of 10 GB (a sparse one)
+// as a test or an answer costs each tool a few megabytes and a fraction of
+// the 0.1 s of processor time allowed: refused, or drawn as the check's
+// failure.
+TEST(JuryToolsTest, EndlessFilesAreRefusedInAFewMegabytesAndMilliseconds)
+{
+    Scratch files;
+    const std::string test = examples + "/ok/input.txt", plan = examples + "/ok/output.txt";
+    const std::string sparse = files.path("sparse");
+    ASSERT_EQ(truncate(files.write("sparse", "").c_str(), 10'000'000'000), 0);
+    for (const std::string& endless : {std::string("/dev/zero"), std::string("/dev/urandom"), sparse}) {
+        const struct {
+            std::vector<std::string> argv; // the tool first
+            bool onStandardInput;
+            int exitCode;
+            std::string line; // the end of the one line on standard error
+        } rows[] = {
+            {{"validate", endless}, false, 1, endless + largerThanATest},
+            {{"validate", "-"}, true, 1, "standard input" + largerThanATest},
+            {{"validate", "--icpc"}, true, 43, "standard input" + largerThanATest},
+            {{"solve", endless}, false, 1, endless + largerThanATest},
+            {{"visualize", endless, plan, examples + "/ok/answer.txt"}, false, 0, ""},
+            {{"visualize", test, plan, endless}, false, 0, ""},
+        };
+        for (const auto& row : rows) {
+            SCOPED_TRACE(testing::PrintToString(row.argv));
+            const double before = childSeconds();
+            RunResult run =
+                runTool(row.argv[0], {row.argv.begin() + 1, row.argv.end()},
+                        row.onStandardInput ? StandardInput::fromFile(endless) : StandardInput{StandardInput::None, ""},
+#ifdef UNDER_SANITIZERS
+                        {});
+#else
+                        withinAFewMegabytes);
+#endif
+            EXPECT_LT(childSeconds() - before, 0.1);
+            EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+            EXPECT_TRUE(run.err.ends_with(row.line)) << run.err;
+            EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), row.line.empty() ? 0 : 1) << run.err;
+            if (row.argv[0] == "visualize") {
+                EXPECT_NE(run.out.find("class=\"verdict\">ОШИБКА "), std::string::npos) << "the check's failure";
+            }
+        }
+    }
 }
 
 } // namespace
