@@ -7,19 +7,25 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <system_error>
+#include <time.h>
 #include <unistd.h>
+
+#include "jury/common/stops.h"
 
 extern char** environ;
 
 namespace {
 
-// The process groups of the programs running now, 0 in a free slot.
-// Atomics, as a signal handler reads them.
+// The process groups of the programs running now, 0 in a free slot; and
+// how many runs are between their look at `abandoned` and the record of
+// their group. Atomics, as a signal handler reads them.
 std::atomic<pid_t> runningGroups[runSlots];
 std::atomic<bool> abandoned{false};
+std::atomic<int> starting{0};
 
 void killRunning()
 {
@@ -30,22 +36,45 @@ void killRunning()
     }
 }
 
+// Until no run is on its way to its record, which takes as long as a
+// process takes to start. Safe in a signal handler.
+void waitForStarts()
+{
+    while (starting.load() > 0) {
+        const timespec pause = {0, 100'000};
+        nanosleep(&pause, nullptr);
+    }
+}
+
 bool hasEnded(pid_t child)
 {
     siginfo_t info{};
     return waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == child;
 }
 
+// A descriptor that is readable once the child has ended, so that its end
+// is seen as it happens; -1 where the system gives none (before Linux 5.3,
+// or a sandbox that forbids it), and the child is then looked at in short
+// steps. It is close-on-exec.
+int descriptorOf(pid_t child)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, child, 0));
+#else
+    return -1;
+#endif
+}
+
 // Reads the child's output until it has ended and its output is closed, or
 // until the time limit; the child is left to be reaped. Its process group
-// is killed when it ends or at the time limit. The child is polled at short
-// steps as well as its output, so that a straggler that holds the output
-// open does not outlive it.
+// is killed when it ends or at the time limit, so that a straggler that
+// holds the output open does not outlive it.
 void collect(pid_t child, int output, std::chrono::milliseconds limit, size_t keep, ProgramRun& run)
 {
     using Clock = std::chrono::steady_clock;
     const Clock::time_point deadline = Clock::now() + limit;
     constexpr std::chrono::milliseconds step{10};
+    const int ending = descriptorOf(child);
     bool reading = true, ended = false;
     char block[4096];
     while (reading || !ended) {
@@ -59,26 +88,36 @@ void collect(pid_t child, int output, std::chrono::milliseconds limit, size_t ke
             run.end = ProgramRun::TimedOut;
             kill(-child, SIGKILL);
             kill(child, SIGKILL); // also when it left its group
-            return;
+            break;
         }
-        pollfd ready = {output, POLLIN, 0};
-        int wait = static_cast<int>(std::min(left, step).count());
-        if (poll(&ready, reading ? 1 : 0, wait) <= 0 || !reading)
+        // The output while it is open, and the child's end until it is seen.
+        pollfd watched[2];
+        nfds_t count = 0;
+        if (reading)
+            watched[count++] = {output, POLLIN, 0};
+        if (!ended && ending >= 0)
+            watched[count++] = {ending, POLLIN, 0};
+        const bool stepwise = !ended && ending < 0;
+        const int wait = static_cast<int>((stepwise ? std::min(left, step) : left).count());
+        if (poll(watched, count, wait) <= 0 || !reading || watched[0].revents == 0)
             continue;
-        ssize_t count = read(output, block, sizeof block);
-        if (count > 0) {
+        ssize_t got = read(output, block, sizeof block);
+        if (got > 0) {
             size_t room = keep - std::min(keep, run.out.size());
-            run.out.append(block, std::min(room, static_cast<size_t>(count)));
-            run.overlong = run.overlong || static_cast<size_t>(count) > room;
-        } else if (count == 0 || errno != EINTR) {
+            run.out.append(block, std::min(room, static_cast<size_t>(got)));
+            run.overlong = run.overlong || static_cast<size_t>(got) > room;
+        } else if (got == 0 || errno != EINTR) {
             reading = false;
         }
     }
+    if (ending >= 0)
+        close(ending);
 }
 
 // Starts the program in a process group of its own, with its standard
-// output on output: 0 and its number in child, or the error of the start.
-int spawnInGroup(const ProgramCall& call, int output, pid_t& child)
+// output on output and the signal mask `mask`: 0 and its number in child,
+// or the error of the start.
+int spawnInGroup(const ProgramCall& call, int output, const sigset_t& mask, pid_t& child)
 {
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
@@ -94,8 +133,9 @@ int spawnInGroup(const ProgramCall& call, int output, pid_t& child)
     sigaddset(&defaults, SIGPIPE);
     sigaddset(&defaults, SIGXFSZ);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setsigmask(&attributes, &mask);
     posix_spawnattr_setpgroup(&attributes, 0);
-    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     std::vector<char*> args;
     for (const std::string& a : call.argv)
         args.push_back(const_cast<char*>(a.c_str()));
@@ -117,11 +157,36 @@ std::string secondsText(std::chrono::milliseconds limit)
     return text;
 }
 
-void endOnInterrupt(int signal)
+// Starts the program and records its group in the slot, as one step: a
+// stop of this thread waits until the group is recorded, and one handled in
+// another thread waits for it (abandonRuns), so that no run can start
+// unseen by the stop. Once the runs are abandoned none starts.
+int startRecorded(const ProgramCall& call, int output, unsigned slot, pid_t& child)
 {
+    const StopsHeld held;
+    starting++;
+    int error = ECANCELED;
+    if (!abandoned.load()) {
+        error = spawnInGroup(call, output, held.before(), child);
+        if (error == 0)
+            runningGroups[slot].store(child);
+    }
+    starting--;
+    return error;
+}
+
+// Every running group is ended, then the stop ends the process as it would
+// have: its own action again, and the signal once more, which waits until
+// this handler returns.
+void endOnStop(int signal)
+{
+    const int saved = errno;
     abandonRuns();
-    std::signal(signal, SIG_DFL);
+    struct sigaction fallback = {};
+    fallback.sa_handler = SIG_DFL;
+    sigaction(signal, &fallback, nullptr);
     raise(signal);
+    errno = saved;
 }
 
 } // namespace
@@ -137,7 +202,7 @@ ProgramRun runWithin(const ProgramCall& call, unsigned slot)
         return run;
     }
     pid_t child;
-    int error = spawnInGroup(call, ends[1], child);
+    int error = startRecorded(call, ends[1], slot, child);
     close(ends[1]);
     if (error != 0) {
         close(ends[0]);
@@ -145,9 +210,6 @@ ProgramRun runWithin(const ProgramCall& call, unsigned slot)
         return run;
     }
     std::atomic<pid_t>& group = runningGroups[slot];
-    group.store(child);
-    if (abandoned.load())
-        kill(-child, SIGKILL);
     run.end = ProgramRun::Exited;
     collect(child, ends[0], call.limit, call.keep, run);
     close(ends[0]);
@@ -165,6 +227,7 @@ ProgramRun runWithin(const ProgramCall& call, unsigned slot)
 void abandonRuns()
 {
     abandoned = true;
+    waitForStarts();
     killRunning();
 }
 
@@ -176,10 +239,15 @@ bool runsAbandoned()
 void guardSignals()
 {
     std::signal(SIGPIPE, SIG_IGN);
-    for (int interrupt : {SIGINT, SIGTERM, SIGHUP}) {
+    struct sigaction guard = {};
+    guard.sa_handler = endOnStop;
+    guard.sa_mask = stopSignals(); // one stop at a time
+    guard.sa_flags = SA_RESTART;
+    for (int signal = 1; signal < NSIG; signal++) {
         struct sigaction current;
-        if (sigaction(interrupt, nullptr, &current) == 0 && current.sa_handler != SIG_IGN)
-            std::signal(interrupt, endOnInterrupt); // one that is ignored (nohup) stays so
+        if (sigismember(&stopSignals(), signal) == 1 && sigaction(signal, nullptr, &current) == 0 &&
+            current.sa_handler != SIG_IGN) // one that is ignored (nohup) stays so
+            sigaction(signal, &guard, nullptr);
     }
 }
 

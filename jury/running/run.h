@@ -1,7 +1,8 @@
 // Running a program as a judge runs one: no standard input, in a process
 // group of its own that goes with it, within a time limit, and as much of its
 // standard output kept as asked. The process knows the groups it runs, so
-// that an interrupt, or a caller that gives up, ends them all.
+// that a stop, or a caller that gives up, ends them all: a run is recorded
+// in the same step as it starts, and its end is seen as it happens.
 #pragma once
 
 #include <chrono>
@@ -34,17 +35,22 @@ inline constexpr unsigned runSlots = 256;
 
 // Runs the program and waits for it; slot is below runSlots and held by no
 // other run meanwhile. Its process group is killed when it ends (whatever
-// it left running goes with it) or at the time limit. Once the runs are
-// abandoned, a program is killed as soon as it starts.
+// it left running goes with it) or at the time limit. The program starts
+// with the caller's signal mask and with SIGPIPE and SIGXFSZ at their
+// defaults. Once the runs are abandoned, none starts: the run is
+// NotStarted, with ECANCELED.
 ProgramRun runWithin(const ProgramCall& call, unsigned slot);
 
-// Kills every program running now and each one started from now on.
+// Kills every program running now, once those on their way to their record
+// are recorded, and starts none from now on. Safe in a signal handler.
 void abandonRuns();
 bool runsAbandoned();
 
-// From here on an interrupt (SIGINT, SIGTERM, SIGHUP) kills the running
-// programs' process groups before it ends this process, and a closed
-// standard output is a write error, not a silent SIGPIPE.
+// From here on every stop signal (jury/common/stops.h) that is not ignored
+// kills the running programs' process groups before it ends this process,
+// whatever the thread it comes to and whatever the moment, a program's
+// start included; and a closed standard output is a write error, not a
+// silent SIGPIPE.
 void guardSignals();
 
 // How a run ended, as a person reads it: "exit code 1", "killed by signal

@@ -10,10 +10,14 @@
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <memory>
+#include <random>
 #include <sched.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <utility>
 #include <vector>
@@ -284,14 +288,15 @@ TEST(JudgeTest, WhatACheckerLeavesBehindIsEnded)
 }
 
 // The checker runs alone, as a judging system runs it: no standard input,
-// a process group of its own, SIGPIPE and SIGXFSZ at their defaults (judge
+// a process group of its own, no signal blocked (judge holds the stops back
+// while it starts a run), SIGPIPE and SIGXFSZ at their defaults (judge
 // ignores them), and no descriptor of judge's, neither the page nor another
 // run's output.
 TEST(JudgeTest, TheCheckerRunsAlone)
 {
     const std::string look =
         "/bin/sleep 0.2; /bin/readlink /proc/$$/fd/0 >\"$test.env\"; "
-        "/bin/grep SigIgn /proc/$$/status >>\"$test.env\"; /bin/cat /proc/$$/stat >>\"$test.env\"; "
+        "/bin/grep -e SigBlk -e SigIgn /proc/$$/status >>\"$test.env\"; /bin/cat /proc/$$/stat >>\"$test.env\"; "
         "/bin/ls /proc/self/fd >\"$test.fds\"; reply 0";
     ScriptedSet set(std::vector<std::string>(8, look));
     // judge's own standard input is a file, its other descriptors closed.
@@ -304,10 +309,13 @@ TEST(JudgeTest, TheCheckerRunsAlone)
         const std::string test = set.tests + "/" + testName(i);
         EXPECT_EQ(readFileIfAny(test + ".fds"), "0\n1\n2\n3\n") << test << ": 3 is ls's own";
         std::string env = readFileIfAny(test + ".env").value_or("");
-        char ignored[17] = "";
+        char blocked[17] = "", ignored[17] = "";
         int pid = 0, group = 0;
-        ASSERT_EQ(sscanf(env.c_str(), "/dev/null\nSigIgn:\t%16s\n%d (checker) %*c %*d %d", ignored, &pid, &group), 3)
+        ASSERT_EQ(sscanf(env.c_str(), "/dev/null\nSigBlk:\t%16s\nSigIgn:\t%16s\n%d (checker) %*c %*d %d", blocked,
+                         ignored, &pid, &group),
+                  4)
             << env;
+        EXPECT_EQ(strtoull(blocked, nullptr, 16), 0u) << env;
         EXPECT_EQ(strtoull(ignored, nullptr, 16) & ((1u << (SIGPIPE - 1)) | (1u << (SIGXFSZ - 1))), 0u) << env;
         EXPECT_EQ(group, pid) << env;
     }
@@ -329,7 +337,8 @@ TEST(JudgeTest, ARunawayOutputIsCut)
 }
 
 // The system failing judge: a run that cannot get its pipe is that test's
-// row, and a worker that cannot be made an internal error.
+// row, a worker that cannot be made an internal error, and a run whose end
+// cannot be watched as it comes is watched at steps.
 TEST(JudgeTest, TheSystemFailingJudge)
 {
     const std::string strace = STRACE_BINARY;
@@ -349,6 +358,8 @@ TEST(JudgeTest, TheSystemFailingJudge)
          "failed\n",
          ""},
         {"clone3", "EAGAIN", 3, "", "judge: internal error: Resource temporarily unavailable\n"},
+        // No process descriptor (an older kernel, a sandbox): the run's end is looked for at steps.
+        {"pidfd_open", "ENOSYS", 0, "01  ok\n02  ok\n2 tests: 2 ok\n", ""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.call);
@@ -504,6 +515,97 @@ TEST(JudgeTest, AClosedOutputEndsTheRuns)
     EXPECT_TRUE(hasEnded(set.files.path("tests/02.pid")));
 }
 
+// The signals whose default action ends a process: each, when it ends
+// judge, ends the running checkers' groups first. (SIGPIPE and SIGXFSZ are
+// not among them: judge ignores both, and a write fails instead.)
+const std::vector<int> stops = {SIGHUP,  SIGINT,  SIGQUIT, SIGILL,  SIGTRAP,  SIGABRT,      SIGBUS,  SIGFPE,
+                                SIGUSR1, SIGSEGV, SIGUSR2, SIGALRM, SIGTERM,  SIGSTKFLT,    SIGXCPU, SIGVTALRM,
+                                SIGPROF, SIGIO,   SIGPWR,  SIGSYS,  SIGRTMIN, SIGRTMIN + 5, SIGRTMAX};
+
+// The checkers still running a few seconds after judge ended, among the
+// orphans of the rounds, which come to this process: it is their reaper. A
+// run killed a moment before judge ended may take a moment to go; one left
+// behind sleeps on. Each found is ended.
+int survivors(const std::string& tests)
+{
+    for (auto start = std::chrono::steady_clock::now(); secondsSince(start) < 5;) {
+        pid_t reaped = waitpid(-1, nullptr, WNOHANG);
+        if (reaped < 0)
+            return 0; // no child left at all
+        if (reaped == 0)
+            usleep(10'000);
+    }
+    int found = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(tests)) {
+        const pid_t pid = static_cast<pid_t>(atoi(readFileIfAny(entry.path()).value_or("0").c_str()));
+        if (entry.path().extension() == ".pid" && pid > 0 && waitpid(pid, nullptr, WNOHANG) == 0) {
+            kill(pid, SIGKILL);
+            waitpid(pid, nullptr, 0);
+            found++;
+        }
+    }
+    return std::max(found, 1);
+}
+
+// Rounds of judge over checkers that never end by themselves, each cut at
+// a short time limit, so that judge starts runs all the time: each round
+// sends one of the stops at a random moment of the first 80 ms and counts
+// the checkers that outlive judge. Run in a process of its own, which takes
+// judge's orphans; its exit code is the survivors found, or 100 plus the
+// round whose judge did not end by its signal.
+int signalRounds(const ScriptedSet& set, size_t first, size_t rounds)
+{
+    prctl(PR_SET_CHILD_SUBREAPER, 1);
+    std::mt19937 random(static_cast<unsigned>(first));
+    int found = 0;
+    for (size_t round = first; round < first + rounds; round++) {
+        const int stop = stops[round % stops.size()];
+        const pid_t judge = fork();
+        if (judge == 0) {
+            const rlimit noCore = {1, 1}; // no core file, nor one piped to a program
+            setrlimit(RLIMIT_CORE, &noCore);
+            const int nothing = open("/dev/null", O_RDWR);
+            dup2(nothing, STDIN_FILENO);
+            dup2(nothing, STDOUT_FILENO);
+            dup2(nothing, STDERR_FILENO);
+            execl((tools + "/judge").c_str(), "judge", set.tests.c_str(), set.outputs.c_str(), "--checker",
+                  set.checker.c_str(), "--timeout", "0.02", "--jobs", "8", nullptr);
+            _exit(127);
+        }
+        usleep(std::uniform_int_distribution<useconds_t>(0, 80'000)(random));
+        kill(judge, stop);
+        int status = 0;
+        waitpid(judge, &status, 0);
+        if (!WIFSIGNALED(status) || WTERMSIG(status) != stop)
+            return 100 + static_cast<int>(round);
+        found += survivors(set.tests);
+    }
+    return found;
+}
+
+TEST(JudgeTest, NoCheckerOutlivesJudgeWhateverStopsItWhenever)
+{
+    // Four at once, beside each other's load, each on a set of its own.
+    constexpr size_t helpers = 4, rounds = 80;
+    std::vector<std::unique_ptr<ScriptedSet>> sets;
+    std::vector<pid_t> children;
+    for (size_t i = 0; i < helpers; i++) {
+        sets.push_back(
+            std::make_unique<ScriptedSet>(std::vector<std::string>(400, "echo $$ >\"$test.pid\"; exec /bin/sleep 30")));
+        const pid_t helper = fork();
+        if (helper == 0)
+            _exit(signalRounds(*sets.back(), i * rounds, rounds));
+        children.push_back(helper);
+    }
+    for (pid_t helper : children) {
+        int status = 0;
+        waitpid(helper, &status, 0);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_LT(WEXITSTATUS(status), 100) << "judge outlived the signal of round " << WEXITSTATUS(status) - 100;
+        EXPECT_EQ(WEXITSTATUS(status) % 100, 0) << "checkers outlived judge";
+    }
+}
+
 // An interrupt ends the running checkers as well as judge.
 TEST(JudgeTest, AnInterruptEndsTheRuns)
 {
@@ -576,6 +678,69 @@ TEST(JudgeTest, ThePageShowsWhatIsNotOk)
     EXPECT_EQ(full.exitCode, 2);
     EXPECT_EQ(full.out, "01  wrong answer  x\n1 test: 1 wrong answer\n");
     EXPECT_EQ(full.err, "judge: /dev/full: cannot be written: No space left on device\n");
+}
+
+// Without /proc judge finds the checker and visualize beside itself, by
+// the path it was started by, and never in the current folder, whose
+// checker would find every plan ok.
+TEST(JudgeTest, FindsItsProgramsWithoutProc)
+{
+#ifdef UNDER_SANITIZERS
+    GTEST_SKIP() << "the sanitizers' run time needs /proc";
+#endif
+    Scratch files;
+    const std::string tests = files.path("tests"), outputs = files.path("outputs"), here = files.path("here");
+    ASSERT_EQ(prepare(tests, {"--tests", "2", "--seed", "1", "--pairs", "5", "--plans"}).exitCode, 0);
+    mkdir(outputs.c_str(), 0755);
+    rename((tests + "/01.plan").c_str(), (outputs + "/01").c_str());
+    files.write("outputs/02", "50 50\r\n");
+    mkdir(here.c_str(), 0755);
+    for (const char* program : {"checker", "visualize"}) {
+        files.write("here/" + std::string(program), "#!/bin/sh\nprintf 'ok  \\r\\n'\n");
+        chmod(files.path("here/" + std::string(program)).c_str(), 0755);
+    }
+    const std::string page = files.path("page.html");
+    RunResult run = runTool("judge", {tests, outputs, "--html", page}, {}, [&] {
+        if (chdir(here.c_str()) == 0)
+            hideProc();
+    });
+    if (run.exitCode == noNamespace)
+        GTEST_SKIP() << "no mount namespace without /proc can be made here";
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("  ", run.out.find("02  ") + 4)), "01  ok\n02  wrong answer");
+    EXPECT_NE(readFileIfAny(page).value_or("").find("<svg"), std::string::npos) << "the picture of test 02";
+}
+
+// What the page shows of a contestant's output and of file names is text:
+// <, >, & and quotes escaped in the title, the rows, the pictures and the
+// lines that stand for a picture, never taken for markup.
+TEST(JudgeTest, ThePageEscapesWhatItShows)
+{
+    Scratch files;
+    const std::string marks = "<&>\"'";
+    const std::string escaped = "&lt;&amp;&gt;&quot;'";
+    const std::string tests = files.path("tests" + marks), outputs = files.path("outputs" + marks);
+    const std::string page = files.path("page.html");
+    ASSERT_EQ(prepare(tests, {"--tests", "2", "--seed", "1", "--pairs", "5"}).exitCode, 0);
+    mkdir(outputs.c_str(), 0755);
+    files.write("outputs" + marks + "/01", marks + " 1\r\n");
+    RunResult run = runTool("judge", {tests, outputs, "--html", page});
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    const std::string html = readFileIfAny(page).value_or("");
+    EXPECT_EQ(html.find(marks), std::string::npos) << "nothing shown as it is";
+    const std::string rowOf01 =
+        "<td>presentation error</td><td>Вместо &quot;" + escaped + "&quot; ожидалось целое число</td>";
+    EXPECT_NE(html.find(rowOf01), std::string::npos) << html;
+    const std::string rowOf02 = "<td>Отсутствует файл " + files.path("outputs") + escaped + "/02</td>";
+    EXPECT_NE(html.find(rowOf02), std::string::npos) << html;
+    EXPECT_NE(html.find("<title>judge " + files.path("outputs") + escaped + "</title>"), std::string::npos);
+    const size_t picture = html.find("<svg"), pictureEnd = html.find("</svg>");
+    ASSERT_NE(picture, std::string::npos);
+    EXPECT_NE(html.substr(picture, pictureEnd - picture).find("&quot;" + escaped + "&quot;"), std::string::npos)
+        << "the checker's comment in the picture";
+    EXPECT_NE(html.find("<p>no picture: "), std::string::npos);
+    EXPECT_NE(html.find(files.path("outputs") + escaped + "/02: cannot be read"), std::string::npos)
+        << "what visualize said of the missing output";
 }
 
 // A broken call is one line on standard error and exit 2, before any run.
