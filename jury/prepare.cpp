@@ -28,6 +28,8 @@
 #include "checker/testdescription.h"
 #include "jury/common/cli.h"
 #include "jury/common/commandline.h"
+#include "jury/common/stops.h"
+#include "jury/common/wholefile.h"
 #include "jury/packaging/outputfolder.h"
 #include "jury/packaging/problempackage.h"
 #include "jury/packaging/setlayout.h"
@@ -52,6 +54,10 @@ uint64_t testPairs(const Request& request, uint64_t i)
 {
     return (request.pairs * i + request.tests - 1) / request.tests;
 }
+
+// The largest program a package carries: the validators are a few
+// megabytes, statically linked.
+const ReadBound programBound = {size_t{64} << 20, "the largest program a package carries"};
 
 uint64_t testSeed(uint64_t seed, uint64_t i)
 {
@@ -152,20 +158,27 @@ bool readArguments(int argc, char** argv, Request& request, int& exitCode)
     return optionsAgree(request);
 }
 
+// Removes the files of a set from the folder: an earlier set's, or what a
+// stopped run wrote, its temporaries included.
+bool removeSet(const OutputFolder& folder, const Request& request)
+{
+    return request.package ? removeEarlierPackage(folder) : folder.removeFiles(isSetFileName);
+}
+
 // A folder holds one set: an empty one is taken as it is, and one that holds
 // anything only with --force, which first removes an earlier set's files.
+// The temporaries a stopped run may have left hold nothing, and go.
 bool claim(const OutputFolder& folder, const Request& request)
 {
     bool holdsAnything;
-    if (!folder.holdsAnything(holdsAnything))
+    if (!(request.package ? packageHoldsAnything(folder, holdsAnything)
+                          : folder.holdsAnything(isSetFileName, holdsAnything)))
         return false;
-    if (!holdsAnything)
-        return true;
-    if (!request.force) {
+    if (holdsAnything && !request.force) {
         return complain(folder.path(), "holds files already; " + programName() +
                                            " writes into an empty folder (--force replaces an earlier set)");
     }
-    return request.package ? removeEarlierPackage(folder) : folder.removeFiles(isSetFileName);
+    return removeSet(folder, request);
 }
 
 // The options of test i: the call's, with the shape of the mix unless the
@@ -215,8 +228,9 @@ bool readProgram(const char* tool, std::string& bytes)
 {
     const std::string path = programBeside(tool);
     if (access(path.c_str(), X_OK) == 0)
-        return readWholeFile(path.c_str(), bytes);
-    return complain(path, "no " + siblingName(tool) + " beside " + programName() + " to copy into the package");
+        return readWithin(path, programBound, bytes) == Reading::Whole;
+    return complain(path.empty() ? tool : path,
+                    "no " + siblingName(tool) + " beside " + programName() + " to copy into the package");
 }
 
 // The programs a package carries, read before anything is written so that a
@@ -238,6 +252,18 @@ bool openDestination(const Request& request, PackageFolders& folders)
     return openTestFolders(request.samples > 0, folders);
 }
 
+// A stop that came while the set was written ends the run once what it
+// wrote is removed, so that the folder holds no part of a set: a plain
+// rerun writes it.
+int stopped(const Request& request, const PackageFolders& folders, bool terminal)
+{
+    if (terminal)
+        fputc('\n', stderr);
+    removeSet(folders.root, request);
+    takePendingStop();
+    return exitInternalError; // not reached: the stop ends the process
+}
+
 int prepare(int argc, char** argv)
 {
     int exitCode;
@@ -246,10 +272,13 @@ int prepare(int argc, char** argv)
         return exitCode;
     std::string adapter, validator;
     PackageFolders folders;
+    holdStops();
     if ((request.package && !readValidators(adapter, validator)) || !openDestination(request, folders))
         return exitBrokenCall;
     const bool terminal = isatty(STDERR_FILENO) == 1;
     for (uint64_t i = 1; i <= request.tests; i++) {
+        if (stopPending())
+            return stopped(request, folders, terminal);
         std::string input;
         Plan plan;
         if (!makeTest(request, i, input, plan))
@@ -266,7 +295,7 @@ int prepare(int argc, char** argv)
         !writePackageFrame(folders, problemYaml(request.shortName, request.seed, request.optionWords), adapter,
                            validator))
         return exitBrokenCall;
-    return 0;
+    return stopPending() ? stopped(request, folders, false) : 0;
 }
 
 } // namespace

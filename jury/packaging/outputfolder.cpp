@@ -99,13 +99,31 @@ bool OutputFolder::openFolder(const std::string& name, OutputFolder& folder) con
     return folder.fd_ >= 0 || failToOpen(fd_, name, folder.path_);
 }
 
-bool OutputFolder::holdsAnything(bool& any) const
+bool OutputFolder::entries(const std::function<bool(const std::string& name)>& ours,
+                           std::vector<std::string>& names) const
 {
-    std::vector<std::string> names;
     if (int error = entriesOf(fd_, names); error != 0)
         return fail(path_, "cannot be listed", error);
+    std::erase_if(names, [&](const std::string& name) {
+        const std::string written = nameOfTemporary(name);
+        return !written.empty() && ours(written);
+    });
+    return true;
+}
+
+bool OutputFolder::holdsAnything(const std::function<bool(const std::string& name)>& ours, bool& any) const
+{
+    std::vector<std::string> names;
+    if (!entries(ours, names))
+        return false;
     any = !names.empty();
     return true;
+}
+
+bool OutputFolder::isFolder(const std::string& name) const
+{
+    struct stat status;
+    return fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(status.st_mode);
 }
 
 bool OutputFolder::removeFiles(const std::function<bool(const std::string& name)>& ours) const

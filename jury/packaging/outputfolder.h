@@ -34,8 +34,16 @@ public:
     // link there is refused.
     bool openFolder(const std::string& name, OutputFolder& folder) const;
 
-    // Whether the folder holds any entry at all.
-    bool holdsAnything(bool& any) const;
+    // The names in the folder but "." and "..", and but the temporary files
+    // that a stopped run may have left of the names that `ours` accepts:
+    // those never make a folder hold anything.
+    bool entries(const std::function<bool(const std::string& name)>& ours, std::vector<std::string>& names) const;
+
+    // Whether the folder holds an entry that entries lists.
+    bool holdsAnything(const std::function<bool(const std::string& name)>& ours, bool& any) const;
+
+    // Whether an entry is a folder itself, not a link to one.
+    bool isFolder(const std::string& name) const;
 
     // Removes each entry that `ours` accepts by its name, unless it is a
     // folder, and the temporary files of such names that a killed run may

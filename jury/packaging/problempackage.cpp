@@ -73,6 +73,25 @@ bool removeParts(const OutputFolder& folder, const PackagePart& part)
     return true;
 }
 
+bool holdsAnything(const OutputFolder& folder, const PackagePart& part, bool& any)
+{
+    std::vector<std::string> names;
+    if (!folder.entries(part.ours, names))
+        return false;
+    for (const std::string& name : names) {
+        auto inner = std::find_if(part.folders.begin(), part.folders.end(),
+                                  [&](const PackagePart& candidate) { return candidate.name == name; });
+        OutputFolder opened;
+        if (inner == part.folders.end() || !folder.isFolder(name))
+            any = true;
+        else if (!folder.openFolder(name, opened) || !holdsAnything(opened, *inner, any))
+            return false;
+        if (any)
+            return true;
+    }
+    return true;
+}
+
 // The folder `inner` of a folder `outer` in the package.
 bool openNested(const OutputFolder& root, const std::string& outer, const std::string& inner, OutputFolder& folder)
 {
@@ -152,6 +171,12 @@ bool writePackageFrame(const PackageFolders& folders, const std::string& yaml, c
                         {runFile, inputValidatorRun, true},
                         {validatorFile, validator, true}}) &&
            folders.root.write({{problemFile, yaml}});
+}
+
+bool packageHoldsAnything(const OutputFolder& root, bool& any)
+{
+    any = false;
+    return holdsAnything(root, packageParts(), any);
 }
 
 bool removeEarlierPackage(const OutputFolder& root)

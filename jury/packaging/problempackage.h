@@ -45,6 +45,10 @@ bool openTestFolders(bool samples, PackageFolders& folders);
 bool writePackageFrame(const PackageFolders& folders, const std::string& yaml, const std::string& adapter,
                        const std::string& validator);
 
+// Whether the package folder holds anything but the temporary files that a
+// stopped run may have left of what prepare writes, in the folders it makes.
+bool packageHoldsAnything(const OutputFolder& root, bool& any);
+
 // Removes from the package folder everything prepare writes into a package
 // (problem.yaml, the tests and answers, the validators) and the folders this
 // leaves empty, and nothing else: the jury's own files, such as

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <random>
 #include <regex>
 #include <set>
 #include <signal.h>
@@ -365,6 +366,81 @@ TEST(PrepareTest, APackageNeedsTheValidatorsBesidePrepare)
     std::filesystem::copy_file(tools + "/icpc-validator", files.path("icpc-validator"));
     EXPECT_EQ(runProgram(alone, {alone, files.path("contest"), "--tests", "2", "--seed", "1", "--package"}).err,
               "prepare: " + files.path("validate") + ": no validate beside prepare to copy into the package\n");
+}
+
+// A stopped run leaves no part of its set: the temporaries a killed one may
+// leave hold nothing, and a stop takes back what the run wrote, so that a
+// plain run after it writes the set, the same bytes as one never stopped.
+TEST(PrepareTest, APlainRunAfterAStopWritesTheSet)
+{
+    Scratch files;
+    const std::vector<std::string> setOptions = {"--tests", "12", "--seed", "4", "--plans"},
+                                   packageOptions = {"--tests", "12", "--seed", "4", "--package"};
+    const std::string whole = files.path("whole"), wholePackage = files.path("whole-package");
+    ASSERT_EQ(prepare(whole, setOptions).exitCode, 0);
+    ASSERT_EQ(prepare(wholePackage, packageOptions).exitCode, 0);
+    const auto sameAsWhole = [](const std::string& folder, const std::string& reference) {
+        const std::set<std::string> names = listing(folder);
+        EXPECT_EQ(names, listing(reference));
+        for (const std::string& name : names) {
+            if (name.back() != '/') {
+                EXPECT_EQ(readFileIfAny(folder + "/" + name), readFileIfAny(reference + "/" + name)) << name;
+            }
+        }
+    };
+
+    const std::string set = files.path("set"), contest = files.path("contest");
+    mkdir(set.c_str(), 0755);
+    files.write("set/.01.part", "left by a killed run");
+    files.write("set/.07.a.part", "left by a killed run");
+    std::filesystem::create_directories(contest + "/microphones/data/secret");
+    files.write("contest/microphones/data/secret/.02.in.part", "left by a killed run");
+    ASSERT_EQ(prepare(set, setOptions).exitCode, 0);
+    ASSERT_EQ(prepare(contest, packageOptions).exitCode, 0);
+    sameAsWhole(set, whole);
+    sameAsWhole(contest, wholePackage);
+
+    std::mt19937 random(1);
+    size_t stopped = 0;
+    for (int round = 0; round < 16; round++) {
+        const bool package = round % 2 == 1;
+        const std::string& folder = package ? contest : set;
+        std::filesystem::remove_all(folder);
+        std::vector<std::string> arguments = {folder};
+        for (const std::string& option : package ? packageOptions : setOptions)
+            arguments.push_back(option);
+        const useconds_t delay = std::uniform_int_distribution<useconds_t>(0, 60'000)(random);
+        RunResult run = runTool("prepare", arguments, {}, [delay] {
+            const pid_t tool = getpid();
+            if (fork() == 0) {
+                usleep(delay);
+                kill(tool, SIGTERM);
+                _exit(0);
+            }
+        });
+        SCOPED_TRACE(testing::PrintToString(arguments) + " stopped after " + std::to_string(delay) + " us");
+        if (run.exitCode == 0)
+            continue; // done before the stop came
+        stopped++;
+        EXPECT_EQ(run.exitCode, -1) << run.err;
+        ASSERT_EQ(prepare(folder, package ? packageOptions : setOptions).exitCode, 0);
+        sameAsWhole(folder, package ? wholePackage : whole);
+    }
+    EXPECT_GT(stopped, 0u);
+}
+
+// Without /proc prepare finds the validators beside itself, by the path it
+// was started by.
+TEST(PrepareTest, APackageNeedsNoProc)
+{
+    Scratch files;
+    RunResult run =
+        runTool("prepare", {files.path("contest"), "--tests", "2", "--seed", "1", "--package"}, {}, [] { hideProc(); });
+    if (run.exitCode == noNamespace)
+        GTEST_SKIP() << "no mount namespace without /proc can be made here";
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(readFileIfAny(files.path("contest/microphones/output_validators/microphones/run")),
+              readFileIfAny(tools + "/icpc-validator"));
 }
 
 // --force replaces what prepare wrote into a package, and only that: the
