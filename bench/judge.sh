@@ -4,7 +4,7 @@
 # same 100 runs of the checker one after another from a shell loop on that
 # processor, interleaved round by round, each a median:
 #   bash bench/judge.sh [ROUNDS]                # 21 unless given
-#   JUDGE=/path/to/other/judge bash bench/judge.sh
+#   JUDGE=/path/to/other/judge bash bench/judge.sh   # and another build beside them
 # The tests are small (prepare --pairs 10), so that a run is mostly the
 # checker's start and judge's own cost shows: seeing each run's end as it
 # happens, rather than at steps of a clock.
@@ -18,7 +18,7 @@ cd "$work"
 (cd "$root" && cmake --preset release >/dev/null && cmake --build --preset release --target checker prepare judge >/dev/null)
 jury=$root/build/release/jury
 checker=$root/build/release/checker
-judge=${JUDGE:-$jury/judge}
+judge=$jury/judge
 g++ -O2 -std=c++20 -o runner "$root/bench/runner.cpp"
 
 "$jury/prepare" set --tests 100 --seed 1 --pairs 10 --plans >/dev/null
@@ -31,6 +31,7 @@ cat >judge.cases <<CASES
 judge /usr/bin/taskset -c 0 $judge set outputs --checker $checker
 checkers /usr/bin/taskset -c 0 /bin/sh checkers.sh
 CASES
+[ -n "${JUDGE:-}" ] && echo "other /usr/bin/taskset -c 0 $JUDGE set outputs --checker $checker" >>judge.cases
 "$judge" set outputs --checker "$checker" | tail -1
 ./runner "$rounds" judge.cases >figures.out
 median() { awk -v n="$1" '$1 == n { print $2 }' figures.out; }
@@ -38,3 +39,6 @@ echo "machine: $(nproc) cores, load $(cut -d' ' -f1-3 /proc/loadavg); $rounds ro
 printf 'judge, 100 tests on one processor:   %8.1f ms\n' "$(median judge)"
 printf 'the checker 100 times from a loop:   %8.1f ms\n' "$(median checkers)"
 awk -v a="$(median judge)" -v b="$(median checkers)" 'BEGIN { printf "judge / the loop: %.2f\n", a / b }'
+if [ -n "${JUDGE:-}" ]; then
+  printf '%s, the same:   %8.1f ms\n' "$JUDGE" "$(median other)"
+fi
