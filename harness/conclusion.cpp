@@ -8,7 +8,7 @@
 #include "textutil/textutil.h"
 
 const char* resultFileArgument;
-uint8_t (*reportSettledCheck)(const SettledCheck& check);
+void (*handOverSettledCheck)(const SettledCheck& check);
 
 namespace {
 
@@ -192,9 +192,11 @@ void settleVerdict(Conclusion& c)
     exitProcess(inResultFile ? exitAfterResultFile : exitCodeOf(c.verdict));
 }
 
-[[gnu::noinline]] [[noreturn]] void handOver(const Conclusion& c)
+// Out of line, with its copy of the texts: the conclusion's own frame stays
+// small.
+[[gnu::cold, gnu::noinline]] void handOver(const Conclusion& c)
 {
-    exitProcess(reportSettledCheck({c.verdict, c.verdictText, c.comment}));
+    handOverSettledCheck({c.verdict, c.verdictText, c.comment});
 }
 
 } // namespace
@@ -203,7 +205,7 @@ void concludeCheck(Verdict verdict, ShortText comment)
 {
     Conclusion c{verdict, comment, {}, 0};
     settleVerdict(c);
-    if (reportSettledCheck != nullptr)
+    if (handOverSettledCheck != nullptr)
         handOver(c);
     const bool named = resultFileArgument != nullptr && resultFileArgument[0] != '\0';
     const bool inResultFile = named && writtenToResultFile(c);

@@ -176,21 +176,86 @@ TEST(CheckerTest, InputFile)
         check(c);
 }
 
+// Performer 1 takes a microphone at a wing and leaves to it twice, which
+// puts one microphone more there than the plan started with (the flag is
+// never cleared); then performer 2 enters at the wing given last.
+std::string leavesTwice(const char* wing, const char* lastEntrance)
+{
+    const std::string w = bytes(shortTextOf(wing));
+    return "0 2\r\n+ 1 " + w + "\r\n- 1 " + w + "\r\n- 1 " + w + "\r\n+ 2 " + bytes(shortTextOf(lastEntrance)) + "\r\n";
+}
+
 // Counts are exact: values at the 32-bit edges neither wrap nor stop the run.
 TEST(CheckerTest, CountsAtThe32BitEdges)
 {
+    const std::string leftTwice = leavesTwice("\x8b", "\x8b"), rightTwice = leavesTwice("\x8f", "\x8f");
     const CheckCase cases[] = {
         {"a starting sum above 32 bits", oneSinger, "2147483647 1", "2147483647", 1,
          wrongAnswerReport("Не оптимально - 2147483648 м/ф вместо 2147483647"_cp)},
-        {"a taking from -2147483648 is a shortage", oneSinger, "-2147483648 0 1", "0", 1,
-         wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
-        {"a starting sum below 32 bits", "1 0", "-2147483648 -2147483648", "0", 0,
-         better("-4294967296" + bytes(" м/ф вместо 0"_cp))},
         {"the largest counts pass", oneSinger, "2147483647 0 1", "2147483647", 0, okReport()},
         {"the largest total in hexadecimal", oneSinger, "$7FFFFFFF 0 1", "2147483647", 0, okReport()},
+        // A count pushed past 2147483647 by a performer who leaves twice.
+        {"the left count past 32 bits passes", leftTwice, "2147483647 0 1 0", "2147483647", 0, okReport()},
+        {"the right count past 32 bits passes", rightTwice, "0 2147483647 1 0", "2147483647", 0, okReport()},
+        {"extra text after a count past 32 bits", leftTwice, "2147483647 0 1 0 x", "2147483647", 2,
+         presentationErrorReport("Лишняя информация в выходном файле"_cp)},
+        {"a value missing after a count past 32 bits", leftTwice, "2147483647 0 1", "2147483647", 2,
+         presentationErrorReport(unexpectedEnd)},
+        {"a value of 2 after a count past 32 bits", leftTwice, "2147483647 0 1 2", "2147483647", 2,
+         presentationErrorReport("Встретилось число, отличное от 0 и 1: 2"_cp)},
+        {"no number after a count past 32 bits", leftTwice, "2147483647 0 1 y", "2147483647", 2,
+         presentationErrorReport("Вместо \"y\" ожидалось целое число"_cp)},
+        {"a singer without a microphone after a count past 32 bits", leavesTwice("\x8b", "\x8b \x84"),
+         "2147483647 0 1 0", "2147483647", 1, wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+        {"the right wing short beside a left count past 32 bits", leavesTwice("\x8b", "\x8f"), "2147483647 0 1 1",
+         "2147483647", 1, wrongAnswerReport("Справа недостаток м/ф в момент 4"_cp)},
+        {"the left wing short beside a right count past 32 bits", leavesTwice("\x8f", "\x8b"), "0 2147483647 1 1",
+         "2147483647", 1, wrongAnswerReport("Слева недостаток м/ф в момент 4"_cp)},
+        // A count below -2147483648, and a total that is.
+        {"a taking from -2147483648 is a shortage", oneSinger, "-2147483648 0 1", "0", 1,
+         wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
+        {"a value of 2 at -2147483648, before any move", oneSinger, "-2147483648 0 2", "0", 2,
+         presentationErrorReport("Встретилось число, отличное от 0 и 1: 2"_cp)},
+        {"a singer without a microphone at -2147483648", oneSinger, "-2147483648 0 0", "0", 1,
+         wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+        {"a value missing at -2147483648", oneSinger, "-2147483648 0", "0", 2, presentationErrorReport(unexpectedEnd)},
+        {"a starting sum below 32 bits", "1 0", "-2147483648 -2147483648", "0", 0,
+         better("-4294967296" + bytes(" м/ф вместо 0"_cp))},
+        {"a sum just below 32 bits against the lowest total", "1 0", "-2147483648 -1", "-2147483648", 0,
+         better("-2147483649" + bytes(" м/ф вместо -2147483648"_cp))},
+        {"extra text after a sum below 32 bits", "1 0", "-2147483648 -1 x", "0", 2,
+         presentationErrorReport("Лишняя информация в выходном файле"_cp)},
+        {"the lowest counts against the lowest total", "1 0", "-2147483648 0", "-2147483648", 0, okReport()},
     };
     for (const CheckCase& c : cases)
         check(c);
+}
+
+// The fast replay holds a count only up to 2147483647, and an exit can put
+// a microphone back each time: it starts a batch only where even the exits
+// left could not carry a count past that. Sixty-five performers take the
+// left wing's microphones (the values of a batch and one more), then
+// performer 1 leaves to the left 66 times, each time with his microphone,
+// and a last performer enters without one: the count climbs by one above
+// its start. Padded, the last value lies in the second batch, and a batch
+// started past the bound would lose it.
+TEST(CheckerTest, CountsAtTheFastReplaysBound)
+{
+    for (const auto& [wing, startOf] : {std::pair{"\x8b", "%lld 0"}, std::pair{"\x8f", "0 %lld"}}) {
+        std::string input = "0 66\r\n", values;
+        for (int k = 1; k <= 65; k++) {
+            input += "+ " + std::to_string(k) + " " + wing + "\r\n";
+            values += " 1";
+        }
+        for (int k = 0; k < 66; k++)
+            input += std::string("- 1 ") + wing + "\r\n";
+        input += std::string("+ 200 ") + wing + "\r\n";
+        for (long long start : {2147483646LL, 2147483647LL}) {
+            char counts[32];
+            snprintf(counts, sizeof counts, startOf, start);
+            check({"a climb to the bound and past it", input, counts + values + " 0", "2147483647", 0, okReport()});
+        }
+    }
 }
 
 // A test that declares declared pairs and holds written of them, each an

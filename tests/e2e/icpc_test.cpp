@@ -2,6 +2,7 @@
 // contestant's output on standard input, and the input validator.
 #include <elf.h>
 #include <fcntl.h>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -287,6 +288,54 @@ TEST(IcpcValidatorTest, TheAnswerIsATotalOrAReferencePlan)
             EXPECT_EQ(readFileIfAny(files.path("judgemessage.txt")), c.said);
         }
     }
+}
+
+// For the child that runs the adapter: an unprivileged user (nobody, when
+// the test runs as root) who may start no process at all, as under prlimit
+// --nproc=0. The user comes first, so that the limit is not yet passed when
+// it is changed; a fork that still works means the limit does not hold
+// here, and the child ends with noNamespace.
+void withoutTheRightToAProcess()
+{
+    const uid_t nobody = 65534;
+    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+        _exit(noNamespace);
+    const struct rlimit none = {0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0)
+        _exit(noNamespace);
+    const pid_t probe = fork();
+    if (probe == 0)
+        _exit(0);
+    if (probe > 0) {
+        waitpid(probe, nullptr, 0);
+        _exit(noNamespace);
+    }
+}
+
+// A judge may forbid the validator any process of its own: a reference plan
+// is checked in the adapter's process, and so is the contestant's output.
+TEST(IcpcValidatorTest, AReferencePlanIsCheckedWithoutASecondProcess)
+{
+    Scratch files;
+    const std::string dir = examples + "/ok";
+    const std::string folder = files.path("feedback");
+    ASSERT_EQ(chmod(files.path("").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const struct {
+        const char* answer;
+        int exitCode;
+    } rows[] = {{"1 0\r\n1 0 1\r\n", 42}, {"1 1\r\n1 0 1\r\n", 42}, {"0 1\r\n1 0 1\r\n", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        const std::string answer = files.write("answer", row.answer);
+        RunResult run = runTool("icpc-validator", {dir + "/input.txt", answer, folder},
+                                StandardInput::fromFile(dir + "/output.txt"), withoutTheRightToAProcess);
+        if (run.exitCode == noNamespace)
+            GTEST_SKIP() << "no user without the right to a process can be made here";
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+    }
+    EXPECT_EQ(readFileIfAny(folder + "/judgemessage.txt"), "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n");
 }
 
 // What the picture needs is not what the verdict needs: a picture that
