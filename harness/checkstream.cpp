@@ -9,11 +9,11 @@ CheckStream answerStream;
 namespace {
 
 // The blocks of the three streams of a check, by role, and the bytes of
-// their first reads.
+// their first reads, each with the reader's room after them.
 AFTER_SMALL_VARIABLES ReadBlock roleBlocks[3];
-uint8_t inputOpening[CheckStream::openingBytesOf(StreamRole::Input)];
-uint8_t outputOpening[CheckStream::openingBytesOf(StreamRole::Output)];
-uint8_t answerOpening[CheckStream::openingBytesOf(StreamRole::Answer)];
+uint8_t inputOpening[CheckStream::openingBytesOf(StreamRole::Input) + TextReader::roomAfterText];
+uint8_t outputOpening[CheckStream::openingBytesOf(StreamRole::Output) + TextReader::roomAfterText];
+uint8_t answerOpening[CheckStream::openingBytesOf(StreamRole::Answer) + TextReader::roomAfterText];
 
 ReadSpace spaceFor(StreamRole role, ReadBlock* storage)
 {

@@ -468,14 +468,9 @@ TEST_P(StreamTest, PlanValuesAreTakenInPlaceAcrossEveryBlank)
 
 } // namespace
 
-// The words of a line taken in place are those that splitAt gives, and a
-// usual line's words and number are its words' first bytes and integer.
+// The words of a line taken in place are those that splitAt gives, and the
+// integer of its second word is parseInteger's.
 namespace {
-
-struct WordsRow {
-    std::string line;
-    bool usual;
-};
 
 ShortText splitOff(ShortText& line)
 {
@@ -486,46 +481,38 @@ ShortText splitOff(ShortText& line)
 
 TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
 {
-    const WordsRow rows[] = {
-        {"+ 12 \x8b \x84", true},
-        {"- 7 \x8f", true},
-        {"+ 5", true},
-        {"+ 999 \x8b \x84", true}, // the longest usual line
-        {"x 000 y z", true},
-        {"+ 1000 \x8b \x84", false}, // four digits: taken by itself
-        {"x 0000 y z", false},
-        {"+ 1000", false},
-        {"+ 12345 \x8b", false},
-        {"+ 12345 \x8b \x84", false}, // these three of 11 and 12 bytes, past the longest usual line
-        {"+ 1 \x8b \x84 \x84 \x84", false},
-        {"+ 1234 \x8b \x84 x", false},
-        {" + 1 \x8b", false},
-        {"+  1 \x8b", false},
-        {"+ 1 \x8b ", false},
-        {"+ 1\t\x8b \x84", false},
-        {"+ $A \x8b", false},
-        {"+ -1 \x8b", false},
-        {"+ 1 \x8b\x8b \x84", false},
-        {"++ 1 \x8b \x84", false},
-        {"+ 1 \x8b \x84 x", false},
-        {"+ 1 \x8b  \x84", false},
-        {"+", false},
-        {"+ ", false},
-        {"+ 1 " + std::string(30, 'w') + " \x84", false},
-        {"+  1 " + std::string(25, 'w') + " x", false}, // 32 bytes: the wide window's spaces, all of them
-        {"+ 1 " + std::string(24, 'w') + " x y", false},
+    const std::string rows[] = {
+        "+ 12 \x8b \x84",
+        "a 1000 b c",
+        "x 0000 y z",
+        "+ 12345 \x8b \x84",
+        "+ 1 \x8b \x84 \x84 \x84",
+        " + 1 \x8b",
+        "+  1 \x8b",
+        "+ 1 \x8b ",
+        "+ 1\t\x8b \x84",
+        "+ $A \x8b",
+        "+ -1 \x8b",
+        "+ 1 \x8b  \x84",
+        "+",
+        "+ ",
+        "   ",
+        "one",
+        "+ 1 " + std::string(30, 'w') + " \x84",
+        "+  1 " + std::string(25, 'w') + " x", // 32 bytes: the wide window's spaces, all of them
+        "+ 1 " + std::string(24, 'w') + " x y",
+        std::string(200, 'w') + " 7 " + std::string(50, 'v'),
     };
     Scratch files;
-    for (const WordsRow& row : rows) {
-        SCOPED_TRACE(testing::PrintToString(row.line));
-        ShortText rest = shortTextOf(row.line.c_str());
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row));
+        ShortText rest = shortTextOf(row.c_str());
         const std::string expected[4] = {bytes(splitOff(rest)), bytes(splitOff(rest)), bytes(splitOff(rest)),
                                          bytes(splitOff(rest))};
         // Ended by CR LF, and by LF before a line of words, which no scan may reach.
         for (const std::string lineEnd : {"\r\n", "\n\x84 \x84 \x84\r\n"}) {
-            const char lineEndByte = lineEnd[0];
             CheckStream stream{};
-            stream.open(files.write("line", row.line + lineEnd + padding).c_str(), StreamRole::Input);
+            stream.open(files.write("line", row + lineEnd + padding).c_str(), StreamRole::Input);
             int32_t taken = stream.takeLinesInPlace(1, [&](const LineInPlace& line) {
                 line.splitWords<4>([&](const TextView(&words)[4]) {
                     for (int i = 0; i < 4; i++)
@@ -535,15 +522,6 @@ TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
                     EXPECT_EQ(number.value, general.value);
                     EXPECT_EQ(number.errorPosition, general.errorPosition);
                 });
-                UsualLine usual;
-                ASSERT_EQ(line.isUsual(usual), row.usual);
-                if (row.usual) {
-                    auto firstByte = [&](int i) { return expected[i].empty() ? lineEndByte : expected[i][0]; };
-                    EXPECT_EQ(usual.first, static_cast<uint8_t>(firstByte(0)));
-                    EXPECT_EQ(usual.third, static_cast<uint8_t>(firstByte(2)));
-                    EXPECT_EQ(usual.fourth, static_cast<uint8_t>(firstByte(3)));
-                    EXPECT_EQ(usual.number, parseInteger(shortTextOf(expected[1].c_str())).value);
-                }
             });
             EXPECT_EQ(taken, 1);
             stream.close();

@@ -129,7 +129,8 @@ TEST(OrderTest, TheReadsGrowUpToTheirCaps)
     ASSERT_GE(inputReads.size(), 3u);
     EXPECT_EQ(inputReads, readSizesOf(StreamRole::Input, inputReads.size()));
     const std::vector<size_t> expected = readSizesOf(StreamRole::Output, 9);
-    ASSERT_EQ(expected.back(), TextReader::blockSize); // the output is long enough for its reads to grow to it
+    // The output is long enough for its reads to grow to the whole block.
+    ASSERT_EQ(expected.back(), TextReader::blockSize - TextReader::roomAfterText);
     EXPECT_EQ(outputReads, expected);
     EXPECT_EQ(readSizes(calls, ans), readSizesOf(StreamRole::Answer, 2)); // its text, then its end
 }
