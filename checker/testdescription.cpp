@@ -2,15 +2,12 @@
 
 #include "checker/eventline.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
-
 #include "harness/checkstream.h"
 #include "harness/conclusion.h"
 #include "platform/layout.h"
 #include "platform/runtimestop.h"
 #include "textutil/parseinteger.h"
+#include "textutil/simd.h"
 #include "textutil/textutil.h"
 
 alignas(pageSize) AFTER_SMALL_VARIABLES PerformerEvent events[maxEvents + 1]; // 12 KB: three pages
@@ -28,7 +25,7 @@ int32_t entrancesOf(int32_t count)
 {
     int32_t entrances = 0;
     int32_t m = 1;
-#ifdef __SSE2__
+#if CHECKER_SSE2
     __m128i lanes = _mm_setzero_si128();
     for (; m + 8 <= count + 1; m += 8) {
         const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(events + m));

@@ -466,6 +466,79 @@ TEST_P(StreamTest, PlanValuesAreTakenInPlaceAcrossEveryBlank)
     stream->close();
 }
 
+// The file on a pipe, its first cut bytes in the stream's first read and
+// the rest in the next: a pipe hands out what has been written so far.
+void openCutOnAPipe(CheckStream& stream, bool generalWay, const std::string& content, size_t cut, StreamRole role)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], content.data(), cut), ssize_t(cut));
+    stream.generalReadingOnly = generalWay;
+    stream.openDescriptor(ends[0], "pipe", role);
+    ASSERT_EQ(write(ends[1], content.data() + cut, content.size() - cut), ssize_t(content.size() - cut));
+    close(ends[1]);
+}
+
+// Cut anywhere, before, inside and after each value and each line end, and
+// between the CR and the LF of each CR LF, a file on a pipe gives the values
+// and lines of the whole file read the general way, each followed by the
+// same lookahead: values taken as the plan's are, in batches and by
+// readNumber, and lines as the test's are.
+TEST_P(StreamTest, AFileCutAnywhereOnAPipeReadsAsAWholeOne)
+{
+    const std::string values = "1 0\r\n1\r\n0 17 1\t0\n\n1 -3 $a 1 0 1\r\n0 1 0 1 0 1 0 1 0 1\r\n1\r\n" + padding;
+    const std::string lines = "+ 1 \x8b \x84\r\n- 1 \x8b\r\n\r\n+ 22\n- 22 \x8f\r+ 3 x\r\n- 3\r\n" + padding;
+    openOn(values, StreamRole::Output);
+    std::vector<std::pair<int32_t, uint8_t>> wholeValues;
+    while (!stream->endAfterBlanks())
+        wholeValues.push_back({stream->readNumber(), stream->lookahead});
+    stream->close();
+    openOn(lines, StreamRole::Input);
+    std::vector<std::pair<std::string, uint8_t>> wholeLines;
+    while (!stream->atEnd())
+        wholeLines.push_back({bytes(stream->readLine()), stream->lookahead});
+    stream->close();
+
+    int takenInPlace = 0;
+    for (size_t cut = 1; cut < values.size() - padding.size() + 2; cut++) {
+        SCOPED_TRACE("values cut at " + std::to_string(cut));
+        CheckStream cutStream{};
+        openCutOnAPipe(cutStream, !inPlace(), values, cut, StreamRole::Output);
+        uint8_t batch[64];
+        for (size_t got = 0; got < wholeValues.size();) {
+            const int32_t taken = cutStream.takeBitsInPlace(batch, int32_t(wholeValues.size() - got));
+            for (int32_t i = 0; i < taken; i++)
+                EXPECT_EQ(batch[i], wholeValues[got + size_t(i)].first) << got + size_t(i);
+            got += size_t(taken);
+            takenInPlace += taken;
+            if (taken > 0) {
+                EXPECT_EQ(cutStream.lookahead, wholeValues[got - 1].second) << got - 1;
+            }
+            if (got == wholeValues.size())
+                break;
+            EXPECT_EQ(cutStream.readNumber(), wholeValues[got].first) << got;
+            EXPECT_EQ(cutStream.lookahead, wholeValues[got].second) << got;
+            got++;
+        }
+        EXPECT_TRUE(cutStream.endAfterBlanks());
+        cutStream.close();
+    }
+    for (size_t cut = 1; cut < lines.size() - padding.size() + 2; cut++) {
+        SCOPED_TRACE("lines cut at " + std::to_string(cut));
+        CheckStream cutStream{};
+        openCutOnAPipe(cutStream, !inPlace(), lines, cut, StreamRole::Input);
+        for (const auto& [expected, after] : wholeLines) {
+            std::string line;
+            takenInPlace += nextLine(cutStream, line);
+            EXPECT_EQ(line, expected);
+            EXPECT_EQ(cutStream.lookahead, after);
+        }
+        EXPECT_TRUE(cutStream.atEnd());
+        cutStream.close();
+    }
+    EXPECT_EQ(takenInPlace > 0, inPlace()); // the values and lines reach the way under test
+}
+
 } // namespace
 
 // The words of a line taken in place are those that splitAt gives, and the

@@ -108,6 +108,9 @@ TEST(IcpcValidatorTest, AnyStandardInputIsReadOnce)
 
 TEST(IcpcValidatorTest, NeedsNoProc)
 {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "a sanitized tool's leak check needs /proc at its exit";
+#endif
     const struct {
         const char* example;
         StandardInput input;
@@ -316,6 +319,9 @@ void withoutTheRightToAProcess()
 // is checked in the adapter's process, and so is the contestant's output.
 TEST(IcpcValidatorTest, AReferencePlanIsCheckedWithoutASecondProcess)
 {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "a sanitized tool's leak check starts a thread at its exit, which the limit refuses";
+#endif
     Scratch files;
     const std::string dir = examples + "/ok";
     const std::string folder = files.path("feedback");
