@@ -41,14 +41,9 @@ int64_t& wingOf(const PerformerEvent& event)
 // "HEAD S м/ф вместо J": the plan's sum against the jury's total.
 [[noreturn, gnu::noinline]] void concludeWithSum(Verdict verdict, const ShortText& head, int64_t sum)
 {
-    concludeCheck(verdict, head + decimalText(sum, 0) + " м/ф вместо "_cp + decimalText(juryTotal, 0));
+    concludeCheck(verdict, head + decimalText(sum, 0) + insteadOfMessage + decimalText(juryTotal, 0));
 }
 
-constexpr ShortText notZeroOrOne = "Встретилось число, отличное от 0 и 1: "_cp;
-constexpr ShortText singerWithout = "Поющий исполнитель вышел без м/ф"_cp;
-constexpr ShortText leftShortage = "Слева недостаток м/ф в момент "_cp;
-constexpr ShortText rightShortage = "Справа недостаток м/ф в момент "_cp;
-constexpr ShortText notOptimal = "Не оптимально - "_cp;
 constexpr ShortText noComment{};
 
 // The plan failed the stage at the entrance being replayed.
@@ -61,7 +56,8 @@ constexpr ShortText noComment{};
 [[noreturn, gnu::cold, gnu::noinline]] void concludeShortage()
 {
     replay.failedEntrance = replay.moment;
-    concludeWithNumber(Verdict::WrongAnswer, replay.leftMicrophones < 0 ? leftShortage : rightShortage, replay.moment);
+    concludeWithNumber(Verdict::WrongAnswer, replay.leftMicrophones < 0 ? leftShortageMessage : rightShortageMessage,
+                       replay.moment);
 }
 
 // The tests that an entrance's value must pass before it moves a
@@ -83,8 +79,8 @@ constexpr EntranceFault entranceFault(bool sings, int32_t pickedUp)
 void settleEntrance(const PerformerEvent& event, int32_t pickedUp)
 {
     switch (entranceFault(event.sings, pickedUp)) {
-    case EntranceFault::NotZeroOrOne: concludeWithNumber(Verdict::PresentationError, notZeroOrOne, pickedUp);
-    case EntranceFault::SingerWithout: concludeAtEntrance(singerWithout);
+    case EntranceFault::NotZeroOrOne: concludeWithNumber(Verdict::PresentationError, notZeroOrOneMessage, pickedUp);
+    case EntranceFault::SingerWithout: concludeAtEntrance(singerWithoutMessage);
     case EntranceFault::None: break;
     }
     moveAtEntrance(event, pickedUp);
@@ -299,7 +295,7 @@ void verifyPlan()
     juryTotal = answerStream.readNumber();
     const int64_t startingSum = replay.leftMicrophones + replay.rightMicrophones;
     if (startingSum > juryTotal)
-        concludeWithSum(Verdict::WrongAnswer, notOptimal, startingSum);
+        concludeWithSum(Verdict::WrongAnswer, notOptimalMessage, startingSum);
 
     replayEvents(eventCount());
 

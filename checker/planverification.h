@@ -4,6 +4,7 @@
 
 #include <stdint.h>
 
+#include "checker/messages.h"
 #include "checker/testdescription.h"
 
 // The replay's state, and once the check has ended, where it ended: the
@@ -26,10 +27,6 @@ struct PlanReplay {
 extern PlanReplay replay;
 extern int32_t juryTotal;
 extern uint8_t hasMicrophone[maxPerformer + 1]; // by performer number, from 1: 1 or 0
-
-// The comment of an ok plan whose total is below the jury's: it is followed
-// by "S м/ф вместо J".
-inline constexpr ShortText betterThanJury = "Решение лучше чем у жюри: "_cp;
 
 [[noreturn]] void verifyPlan();
 

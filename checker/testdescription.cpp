@@ -1,6 +1,7 @@
 #include "checker/testdescription.h"
 
 #include "checker/eventline.h"
+#include "checker/messages.h"
 
 #include "harness/checkstream.h"
 #include "harness/conclusion.h"
@@ -58,7 +59,7 @@ struct EventFields {
 
 [[noreturn, gnu::cold, gnu::noinline]] void failPerformerNumber()
 {
-    concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
+    concludeCheck(Verdict::Failure, badPerformerMessage);
 }
 
 // Fields are separated by spaces alone: a tab belongs to its field.

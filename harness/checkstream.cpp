@@ -1,6 +1,7 @@
 #include "harness/checkstream.h"
 
 #include "harness/conclusion.h"
+#include "harness/messages.h"
 
 CheckStream inputStream;
 CheckStream outputStream;
@@ -80,17 +81,17 @@ void CheckStream::report(Verdict verdict, const ShortText& message) const
 
 void CheckStream::reportAbsent() const
 {
-    report(Verdict::PresentationError, "Отсутствует файл "_cp + fileName);
+    report(Verdict::PresentationError, missingFileMessage + fileName);
 }
 
 void CheckStream::reportReadAfterEnd() const
 {
-    report(Verdict::Failure, "Чтение после конца файла"_cp);
+    report(Verdict::Failure, readAfterEndMessage);
 }
 
 void CheckStream::reportReadError() const
 {
-    report(Verdict::Failure, "Ошибка чтения файла"_cp);
+    report(Verdict::Failure, readFailedMessage);
 }
 
 // The readable text of a file ends at its physical end or before its first
@@ -133,5 +134,5 @@ bool CheckStream::endAfterBlanks()
 
 void CheckStream::failOpen() const
 {
-    concludeCheck(Verdict::Failure, "Ошибка открытия файла "_cp + fileName);
+    concludeCheck(Verdict::Failure, openFailedMessage + fileName);
 }

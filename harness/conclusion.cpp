@@ -1,6 +1,7 @@
 #include "harness/conclusion.h"
 
 #include "harness/checkstream.h"
+#include "harness/messages.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -99,7 +100,7 @@ struct Conclusion {
     }
     showVerdict(c, LightCyan, presentationErrorText);
     c.verdict = Verdict::PresentationError;
-    c.comment = "Лишняя информация в выходном файле"_cp;
+    c.comment = extraOutputMessage;
 }
 
 bool isRefused(Verdict verdict)
@@ -124,14 +125,14 @@ void settleVerdict(Conclusion& c)
     case Verdict::Failure: return failCheck(c, c.comment);
     default:
         if (isRefused(c.verdict))
-            return failCheck(c, "Неверный код результата проверки"_cp);
+            return failCheck(c, refusedVerdictMessage);
         return showPartial(c);
     }
 }
 
 [[gnu::cold, gnu::noinline]] void failResultFile(Conclusion& c)
 {
-    failCheck(c, "Невозможно создать файл с результатом проверки "_cp + shortTextOf(resultFileArgument));
+    failCheck(c, resultFileFailedMessage + shortTextOf(resultFileArgument));
 }
 
 // Whether the report is in the result file. When the file cannot be made,
