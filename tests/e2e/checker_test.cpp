@@ -1,61 +1,24 @@
 // The whole check on small tests: each row an input, an output and an answer
-// file with the exit code and the exact console report expected.
+// file with the exit code and the exact console report expected, run every
+// way (tests/support/checkcases.h).
 #include <gtest/gtest.h>
 
-#include "harness/inplace.h"
+#include "tests/support/checkcases.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
 namespace {
 
-const std::string checker = CHECKER_BINARY;
-const std::string generalReader = GENERAL_READING_DRIVER;
-
-struct CheckCase {
-    const char* name;
-    std::string input; // code page 866
-    std::string output;
-    std::string answer;
-    int exitCode;
-    std::string report; // standard output; {in} and {ans} stand for the file names
-};
+const Checkers checkers = {CHECKER_BINARY, GENERAL_READING_DRIVER};
 
 std::string better(const std::string& totals)
 {
     return okReport(bytes("Решение лучше чем у жюри: "_cp) + totals);
 }
 
-// Every row runs three ways with the same expected bytes: as it is written;
-// through the checker that reads every line and number the general way;
-// and padded at the end, behind the last event line and value, so that
-// every line and value lies in a read with the room after it that reading
-// in place needs, and is taken in place. The padding is blanks, after a
-// line end on the input: the check reads only blanks there, or takes them
-// for the empty lines that a missing one would give.
-enum class Way { AsWritten, General, InPlace };
-
-const std::string padding(4 * wideWindow, ' ');
-
-RunResult runWay(Way way, const Scratch& files, const CheckCase& c)
-{
-    const std::string tail = way == Way::InPlace ? padding : "";
-    std::vector<std::string> args = {"checker", files.write("input.txt", c.input + (tail.empty() ? "" : "\n") + tail),
-                                     files.write("output.txt", c.output + tail),
-                                     files.write("answer.txt", c.answer + tail)};
-    return runProgram(way == Way::General ? generalReader : checker, args);
-}
-
 void check(const CheckCase& c)
 {
-    SCOPED_TRACE(c.name);
-    for (Way way : {Way::AsWritten, Way::General, Way::InPlace}) {
-        SCOPED_TRACE(way == Way::AsWritten ? "as written" : way == Way::General ? "the general way" : "in place");
-        Scratch files;
-        RunResult run = runWay(way, files, c);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out,
-                  replaceAll(replaceAll(c.report, "{in}", files.path("input.txt")), "{ans}", files.path("answer.txt")));
-    }
+    expectCase(c, checkers);
 }
 
 // One singer enters from the left and leaves to the right.
@@ -307,8 +270,9 @@ TEST(CheckerTest, RunTimeStops)
 TEST(CheckerTest, ARunTimeStopWritesNoResultFile)
 {
     Scratch files;
-    RunResult run = runProgram(checker, {"checker", files.write("in", bytes("1 1\n+ 0 Л Д\n- 0 Л"_cp)),
-                                         files.write("out", "1 0 1"), files.write("ans", "1"), files.path("result")});
+    RunResult run =
+        runProgram(checkers.checker, {"checker", files.write("in", bytes("1 1\n+ 0 Л Д\n- 0 Л"_cp)),
+                                      files.write("out", "1 0 1"), files.write("ans", "1"), files.path("result")});
     EXPECT_EQ(run.exitCode, 201);
     EXPECT_EQ(run.out, "Runtime error 201 at hasMicrophone[performer].\r\n");
     EXPECT_FALSE(readFileIfAny(files.path("result")));
