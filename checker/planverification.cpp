@@ -112,17 +112,18 @@ static_assert(outsideTableFlag > 1 && outsideTableFlag != batchEnd, "the flags 0
 // it or nothing, and a half within 0 and 2^31 neither carries into the
 // other half nor borrows from it: a move is one addition to the word, as
 // long as no count passes wingCeiling (its half would borrow). A count
-// moves by one at most an event and upwards only at an exit, so a batch
-// started from counts within 0 and wingCeiling - exitsLeft keeps every
-// count within -1 and wingCeiling, and the first shortage stops it. Any
-// other start is left to the general replay.
+// moves by one at most an event, and upwards only at an exit, so a replay
+// that starts from counts within 0 and wingCeiling less the test's exits
+// keeps every count within -1 and wingCeiling, however its events are
+// replayed, and the first shortage stops it. From any other start every
+// event is replayed the general way.
 constexpr int64_t wingCeiling = (int64_t{1} << 31) - 1;
 constexpr uint64_t shortageBits = uint64_t{1} << 63 | uint64_t{1} << 31;
 constexpr int wingShift[2] = {0, 32}; // the right wing's half, the left one's
 
-bool fitsTheFastReplay(int64_t count, int32_t exitsLeft)
+bool fitsTheFastReplay(int64_t count, int32_t exits)
 {
-    return static_cast<uint64_t>(count) <= static_cast<uint64_t>(wingCeiling - exitsLeft); // a count below 0 too
+    return static_cast<uint64_t>(count) <= static_cast<uint64_t>(wingCeiling - exits); // a count below 0 is huge
 }
 
 uint64_t packedWings(int64_t left, int64_t right)
@@ -236,17 +237,16 @@ void replayGeneral(int32_t count)
 // Every event in order: batches of plan values taken in place and replayed
 // fast, and the event that stops a batch replayed the general way, its
 // value, when it is an entrance, taken from the batch or read by readNumber;
-// from counts the fast replay cannot hold, the rest the general way.
+// from counts the fast replay cannot hold, every event the general way.
 void replayEvents(int32_t count)
 {
     int32_t entrancesLeft = entrancesOf(count);
+    const int32_t exits = count > 0 ? count - entrancesLeft : 0;
     hasMicrophone[performerOutsideTable] = outsideTableFlag;
     replay.moment = 1;
+    if (!fitsTheFastReplay(replay.leftMicrophones, exits) || !fitsTheFastReplay(replay.rightMicrophones, exits))
+        return replayGeneral(count);
     while (replay.moment <= count) {
-        const int32_t exitsLeft = count - replay.moment + 1 - entrancesLeft;
-        if (!fitsTheFastReplay(replay.leftMicrophones, exitsLeft) ||
-            !fitsTheFastReplay(replay.rightMicrophones, exitsLeft))
-            return replayGeneral(count);
         const int32_t taken =
             outputStream.takeBitsInPlace(batch, entrancesLeft < batchValues ? entrancesLeft : batchValues);
         batch[taken] = batchEnd;

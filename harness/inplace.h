@@ -61,7 +61,6 @@ constexpr uint64_t takenLineEnds(size_t count)
 {
     return (uint64_t{1} << (count - 2)) - 1;
 }
-static_assert(lineEndTaken(61, 64) && !lineEndTaken(62, 64) && takenLineEnds(64) >> 61 == 1);
 
 // The text from the lookahead on, as it lies in the reader's block.
 struct TextInPlace {

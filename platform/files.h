@@ -34,7 +34,9 @@ struct ReadSpace {
 // The room: after the bytes a read gave, and after the end endAt sets,
 // roomAfterText bytes can always be read, and they hold spaces. A scan may
 // then load a window of up to that many bytes from any byte it may hand
-// out, with no test of where they end; a space is no line end and no digit.
+// out, with no test of where they end, and finds them defined, whatever
+// the block held before: a space is no line end and no digit. What it may
+// take is still bounded by the text's end.
 struct TextReader {
     static constexpr size_t blockSize = sizeof(ReadBlock::bytes);
     static constexpr size_t blockPages = blockSize / pageSize;

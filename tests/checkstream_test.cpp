@@ -396,6 +396,12 @@ TEST_P(StreamTest, LinesAreTheSameInPlace)
          {std::string(15, 'a'), std::string(16, 'b'), std::string(31, 'c'), std::string(32, 'd')}},
         {std::string(255, 'x') + "\r\nnext\n", {std::string(255, 'x'), "next"}},
         {std::string(20, 'e') + "\r\n" + std::string(20, 'f') + "\r\n", {std::string(20, 'e'), std::string(20, 'f')}},
+        // A CR LF at the end of a line window of 64 bytes: its LF the
+        // window's last byte, and the one before.
+        {std::string(30, 'i') + "\r\n" + std::string(30, 'j') + "\r\nk\r\n",
+         {std::string(30, 'i'), std::string(30, 'j'), "k"}},
+        {std::string(61, 'l') + "\r\nm\r\n", {std::string(61, 'l'), "m"}},
+        {std::string(62, 'n') + "\r\no\r\n", {std::string(62, 'n'), "o"}},
         // Without the padding, lines that end two bytes before the text's end.
         {std::string(15, 'g') + "\r\n", {std::string(15, 'g')}},
         {std::string(30, 'h') + "\r\n", {std::string(30, 'h')}},

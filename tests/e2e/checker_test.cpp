@@ -194,31 +194,24 @@ TEST(CheckerTest, CountsAtThe32BitEdges)
         check(c);
 }
 
-// The fast replay holds a count only up to 2147483647, and an exit can put
-// a microphone back each time: it starts a batch only where even the exits
-// left could not carry a count past that. Sixty-five performers take the
-// left wing's microphones (the values of a batch and one more), then
-// performer 1 leaves to the left 66 times, each time with his microphone,
-// and a last performer enters without one: the count climbs by one above
-// its start. Padded, the last value lies in the second batch, and a batch
-// started past the bound would lose it.
+// The fast replay holds a count only up to 2147483647, and each exit may put
+// a microphone back: it replays only from counts that the test's exits
+// cannot carry past that. Performer 1 takes a microphone in one wing and
+// leaves twice to the other, which climbs by two; the last entrance takes
+// none. Padded, both values are taken ahead of the replay, and a replay
+// started one count too high would lose the last of them.
 TEST(CheckerTest, CountsAtTheFastReplaysBound)
 {
-    for (const auto& [wing, startOf] : {std::pair{"\x8b", "%lld 0"}, std::pair{"\x8f", "0 %lld"}}) {
-        std::string input = "0 66\r\n", values;
-        for (int k = 1; k <= 65; k++) {
-            input += "+ " + std::to_string(k) + " " + wing + "\r\n";
-            values += " 1";
-        }
-        for (int k = 0; k < 66; k++)
-            input += std::string("- 1 ") + wing + "\r\n";
-        input += std::string("+ 200 ") + wing + "\r\n";
-        for (long long start : {2147483646LL, 2147483647LL}) {
-            char counts[32];
-            snprintf(counts, sizeof counts, startOf, start);
-            check({"a climb to the bound and past it", input, counts + values + " 0", "2147483647", 0, okReport()});
-        }
-    }
+    const std::string toTheRight = bytes("0 2\r\n+ 1 Л\r\n- 1 П\r\n- 1 П\r\n+ 2 Л\r\n"_cp);
+    const std::string toTheLeft = bytes("0 2\r\n+ 1 П\r\n- 1 Л\r\n- 1 Л\r\n+ 2 П\r\n"_cp);
+    const CheckCase cases[] = {
+        {"the right count climbs to 2147483647", toTheRight, "1 2147483645 1 0", "2147483647", 0, okReport()},
+        {"the right count climbs past it", toTheRight, "1 2147483646 1 0", "2147483647", 0, okReport()},
+        {"the left count climbs to 2147483647", toTheLeft, "2147483645 1 1 0", "2147483647", 0, okReport()},
+        {"the left count climbs past it", toTheLeft, "2147483646 1 1 0", "2147483647", 0, okReport()},
+    };
+    for (const CheckCase& c : cases)
+        check(c);
 }
 
 // A test that declares declared pairs and holds written of them, each an

@@ -293,6 +293,20 @@ TEST(IcpcValidatorTest, TheAnswerIsATotalOrAReferencePlan)
     }
 }
 
+// The contestant's check starts from nothing the reference plan's check, or
+// its picture, left: in this test performer 1 leaves before he enters, which
+// a flag of the reference plan's entrance would turn into a microphone put
+// back.
+TEST(IcpcValidatorTest, TheContestantsCheckStartsAfresh)
+{
+    Scratch files;
+    const std::string input = files.write("input", bytes("1 2\r\n- 1 Л\r\n+ 1 Л Н\r\n+ 2 Л Н\r\n- 2 Л\r\n"_cp));
+    const std::string answer = files.write("answer", "1 0\r\n1 0\r\n");
+    RunResult run = runTool("icpc-validator", {input, answer, files.path("")}, StandardInput::onPipe("0 0\r\n0 0\r\n"));
+    EXPECT_EQ(run.exitCode, 42) << run.err;
+    EXPECT_EQ(readFileIfAny(files.path("judgemessage.txt")), "ok\nРешение лучше чем у жюри: 0 м/ф вместо 1\n");
+}
+
 // For the child that runs the adapter: an unprivileged user (nobody, when
 // the test runs as root) who may start no process at all, as under prlimit
 // --nproc=0. The user comes first, so that the limit is not yet passed when

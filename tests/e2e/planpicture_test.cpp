@@ -85,6 +85,9 @@ TEST(PlanPictureTest, HandsOverThePlanAsTheCheckReadIt)
         {"a starting count that is no number", stage, "1 x\r\n", "2",
          "verdict: PE Неверный формат вывода\ncomment: Вместо \"x\" ожидалось целое число\nevents: 6\n"
          "failed: 0\nstopped: 0\njury: -1\n"},
+        {"a negative pair count: no event", "5 -2\r\n+ junk\r\n", "0 0\r\nx", "0",
+         "verdict: PE Неверный формат вывода\ncomment: Лишняя информация в выходном файле\nevents: 0\nstarts: 0 0\n"
+         "picks: \nleft: 0\nright: 0\nfailed: 0\nstopped: 1\njury: 0\n"},
         {"a run-time stop", "1 1\r\n+ 1001 " + bytes("Л Н"_cp) + "\r\n- 1001 " + bytes("Л"_cp) + "\r\n", "1 1\r\n0\r\n",
          "2",
          "verdict: Runtime error\ncomment: Runtime error 201 at hasMicrophone[performer].\nfailed: 0\nstopped: -1\n"
