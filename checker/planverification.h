@@ -8,8 +8,9 @@
 #include "checker/testdescription.h"
 
 // The replay's state, and once the check has ended, where it ended: the
-// check's own comments are made from it, and a picture of the check or a
-// judge's adapter in the same process read it after the run. The counts
+// check's own comments are made from it, and a tool that runs the check in
+// its own process (a picture of the check, which the judges' adapter
+// writes) reads it after the run. The counts
 // are kept exactly, in 64 bits: a contestant's values near the 32-bit edges
 // can neither wrap a wrong plan into a right one nor stop the run.
 struct PlanReplay {

@@ -191,9 +191,9 @@ CheckedPlan checkInThisProcess(const CheckFile& input, const CheckFile& output, 
     outputStream.observeNumbers(notePlanValue);
     CheckedPlan checked{};
     runCheckHere(openAndVerify, checked.check); // verifyPlan always ends in the conclusion
-    checked.end = replay;
+    const PlanReplay end = replay;              // the picture's replay of the values moves the counts again
     try {
-        checked.picture = pictureOf(checked.check, checked.end);
+        checked.picture = pictureOf(checked.check, end);
     } catch (...) { // out of memory: the verdict alone
         checked.picture = StagePicture{};
     }

@@ -21,11 +21,10 @@ struct CheckFile {
     int descriptor = -1;
 };
 
-// What the check settled, where its replay ended and the picture of it.
-// A run-time stop comes as a failure whose comment is the stop's line.
+// What the check settled and the picture of it. A run-time stop comes as a
+// failure whose comment is the stop's line.
 struct CheckedPlan {
     SettledCheck check;
-    PlanReplay end;
     StagePicture picture;
 };
 

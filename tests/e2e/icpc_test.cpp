@@ -15,15 +15,6 @@
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-
 namespace {
 
 const std::string shortageMessage = "WA Неверный ответ\nСправа недостаток м/ф в момент 2\n";
@@ -109,7 +100,7 @@ TEST(IcpcValidatorTest, AnyStandardInputIsReadOnce)
 TEST(IcpcValidatorTest, NeedsNoProc)
 {
 #ifdef UNDER_ADDRESS_SANITIZER
-    GTEST_SKIP() << "a sanitized tool's leak check needs /proc at its exit";
+    GTEST_SKIP() << "a sanitized tool needs /proc for its stack and its leak check";
 #endif
     const struct {
         const char* example;

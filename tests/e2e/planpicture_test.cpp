@@ -110,6 +110,9 @@ TEST(PlanPictureTest, HandsOverThePlanAsTheCheckReadIt)
 // pipe of its own: no scratch file, no /proc.
 TEST(PlanPictureTest, VisualizeNeedsNoScratchFileNorProc)
 {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "a sanitized tool needs /proc for its stack and its leak check";
+#endif
     const std::string dir = examples + "/better";
     RunResult run = runTool("visualize", {dir + "/input.txt", dir + "/output.txt"}, {}, [] { hideProc(true); });
     if (run.exitCode == noNamespace)
