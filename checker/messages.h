@@ -1,6 +1,5 @@
-// The check's own comments, each written once; a model of the checker's
-// reading (jury/testfiles/checkerreading.cpp) and the judge's summary take
-// them from here too.
+// The check's own comments, each written once, here for a model of the
+// checker's reading and a judge's summary to take too.
 #pragma once
 
 #include "textutil/shorttext.h"

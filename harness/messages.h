@@ -1,7 +1,6 @@
 // The harness's own messages, each written once: the faults of reading the
-// three files, of the conclusion and of the command line. A model of the
-// checker's reading (jury/testfiles/checkerreading.cpp) takes them from
-// here too.
+// three files, of the conclusion and of the command line, here for a model
+// of the checker's reading to take too.
 #pragma once
 
 #include "textutil/shorttext.h"
