@@ -41,7 +41,7 @@ int64_t& wingOf(const PerformerEvent& event)
 // "HEAD S м/ф вместо J": the plan's sum against the jury's total.
 [[noreturn, gnu::noinline]] void concludeWithSum(Verdict verdict, const ShortText& head, int64_t sum)
 {
-    concludeCheck(verdict, head + decimalText(sum, 0) + insteadOfMessage + decimalText(juryTotal, 0));
+    concludeCheck(verdict, head + decimalText(sum, 0) + insteadOfMessage() + decimalText(juryTotal, 0));
 }
 
 constexpr ShortText noComment{};
@@ -56,7 +56,7 @@ constexpr ShortText noComment{};
 [[noreturn, gnu::cold, gnu::noinline]] void concludeShortage()
 {
     replay.failedEntrance = replay.moment;
-    concludeWithNumber(Verdict::WrongAnswer, replay.leftMicrophones < 0 ? leftShortageMessage : rightShortageMessage,
+    concludeWithNumber(Verdict::WrongAnswer, replay.leftMicrophones < 0 ? leftShortageMessage() : rightShortageMessage(),
                        replay.moment);
 }
 
@@ -79,8 +79,8 @@ constexpr EntranceFault entranceFault(bool sings, int32_t pickedUp)
 void settleEntrance(const PerformerEvent& event, int32_t pickedUp)
 {
     switch (entranceFault(event.sings, pickedUp)) {
-    case EntranceFault::NotZeroOrOne: concludeWithNumber(Verdict::PresentationError, notZeroOrOneMessage, pickedUp);
-    case EntranceFault::SingerWithout: concludeAtEntrance(singerWithoutMessage);
+    case EntranceFault::NotZeroOrOne: concludeWithNumber(Verdict::PresentationError, notZeroOrOneMessage(), pickedUp);
+    case EntranceFault::SingerWithout: concludeAtEntrance(singerWithoutMessage());
     case EntranceFault::None: break;
     }
     moveAtEntrance(event, pickedUp);
@@ -295,7 +295,7 @@ void verifyPlan()
     juryTotal = answerStream.readNumber();
     const int64_t startingSum = replay.leftMicrophones + replay.rightMicrophones;
     if (startingSum > juryTotal)
-        concludeWithSum(Verdict::WrongAnswer, notOptimalMessage, startingSum);
+        concludeWithSum(Verdict::WrongAnswer, notOptimalMessage(), startingSum);
 
     replayEvents(eventCount());
 

@@ -59,7 +59,7 @@ struct EventFields {
 
 [[noreturn, gnu::cold, gnu::noinline]] void failPerformerNumber()
 {
-    concludeCheck(Verdict::Failure, badPerformerMessage);
+    concludeCheck(Verdict::Failure, badPerformerMessage());
 }
 
 // Fields are separated by spaces alone: a tab belongs to its field.

@@ -81,17 +81,17 @@ void CheckStream::report(Verdict verdict, const ShortText& message) const
 
 void CheckStream::reportAbsent() const
 {
-    report(Verdict::PresentationError, missingFileMessage + fileName);
+    report(Verdict::PresentationError, missingFileMessage() + fileName);
 }
 
 void CheckStream::reportReadAfterEnd() const
 {
-    report(Verdict::Failure, readAfterEndMessage);
+    report(Verdict::Failure, readAfterEndMessage());
 }
 
 void CheckStream::reportReadError() const
 {
-    report(Verdict::Failure, readFailedMessage);
+    report(Verdict::Failure, readFailedMessage());
 }
 
 // The readable text of a file ends at its physical end or before its first
@@ -134,5 +134,5 @@ bool CheckStream::endAfterBlanks()
 
 void CheckStream::failOpen() const
 {
-    concludeCheck(Verdict::Failure, openFailedMessage + fileName);
+    concludeCheck(Verdict::Failure, openFailedMessage() + fileName);
 }

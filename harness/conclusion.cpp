@@ -100,7 +100,7 @@ struct Conclusion {
     }
     showVerdict(c, LightCyan, presentationErrorText);
     c.verdict = Verdict::PresentationError;
-    c.comment = extraOutputMessage;
+    c.comment = extraOutputMessage();
 }
 
 bool isRefused(Verdict verdict)
@@ -125,14 +125,14 @@ void settleVerdict(Conclusion& c)
     case Verdict::Failure: return failCheck(c, c.comment);
     default:
         if (isRefused(c.verdict))
-            return failCheck(c, refusedVerdictMessage);
+            return failCheck(c, refusedVerdictMessage());
         return showPartial(c);
     }
 }
 
 [[gnu::cold, gnu::noinline]] void failResultFile(Conclusion& c)
 {
-    failCheck(c, resultFileFailedMessage + shortTextOf(resultFileArgument));
+    failCheck(c, resultFileFailedMessage() + shortTextOf(resultFileArgument));
 }
 
 // Whether the report is in the result file. When the file cannot be made,

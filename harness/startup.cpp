@@ -22,7 +22,7 @@ ShortText bareProgramName(ShortText path)
 // Out of line, with its texts: start-up's own frame stays small.
 [[noreturn, gnu::cold, gnu::noinline]] void failUsage()
 {
-    concludeCheck(Verdict::Failure, usageHead + bareProgramName(shortTextOf(argumentText(0))) + usageTail);
+    concludeCheck(Verdict::Failure, usageHead() + bareProgramName(shortTextOf(argumentText(0))) + usageTail());
 }
 
 } // namespace

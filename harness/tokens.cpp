@@ -27,7 +27,7 @@ ShortText CheckStream::readToken(const CharSet& skipSet, const CharSet& stopSet)
     ShortText text;
     while (!atEnd() && !stopSet.has(lookahead)) {
         if (text.length == ShortText::capacity)
-            report(Verdict::PresentationError, lineTooLongMessage);
+            report(Verdict::PresentationError, lineTooLongMessage());
         text.bytes[text.length++] = static_cast<char>(lookahead);
         takeRunOutside(stopSet, text);
         takeChar();
@@ -66,7 +66,7 @@ int32_t CheckStream::readNumberGeneral()
 {
     skipChars(BlankChars);
     if (atEnd())
-        report(Verdict::PresentationError, noNumberLeftMessage);
+        report(Verdict::PresentationError, noNumberLeftMessage());
     ShortText token = readToken(NoChars, BlankChars);
     ParsedInteger number = parseInteger(token);
     if (number.errorPosition != 0)

@@ -15,9 +15,9 @@
 // description write them from.
 namespace {
 
-const std::string tooLong = bytesOf(lineTooLongMessage);
-const std::string noNumber = bytesOf(noNumberLeftMessage);
-const std::string badPerformer = bytesOf(badPerformerMessage);
+const std::string tooLong = bytesOf(lineTooLongMessage());
+const std::string noNumber = bytesOf(noNumberLeftMessage());
+const std::string badPerformer = bytesOf(badPerformerMessage());
 
 std::string notAnInteger(const std::string& token)
 {
