@@ -56,8 +56,8 @@ constexpr ShortText noComment{};
 [[noreturn, gnu::cold, gnu::noinline]] void concludeShortage()
 {
     replay.failedEntrance = replay.moment;
-    concludeWithNumber(Verdict::WrongAnswer, replay.leftMicrophones < 0 ? leftShortageMessage() : rightShortageMessage(),
-                       replay.moment);
+    concludeWithNumber(Verdict::WrongAnswer,
+                       replay.leftMicrophones < 0 ? leftShortageMessage() : rightShortageMessage(), replay.moment);
 }
 
 // The tests that an entrance's value must pass before it moves a
