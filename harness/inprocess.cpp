@@ -31,9 +31,11 @@ bool runCheckHere(void (*check)(), SettledCheck& settled)
     returnPoint = &point;
     handOverSettledCheck = handBack;
     reportRuntimeStop = handBackStop;
-    const bool concluded = setjmp(point) != 0;
-    if (!concluded)
+    volatile bool concluded = true; // left as it is by the jump
+    if (setjmp(point) == 0) {
         check();
+        concluded = false;
+    }
     handOverSettledCheck = nullptr;
     reportRuntimeStop = nullptr;
     returnPoint = nullptr;
