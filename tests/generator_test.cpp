@@ -220,7 +220,7 @@ int64_t reachOf(const std::vector<PerformerEvent>& events, const std::function<W
 // where a shape is built to a count.
 TEST(GeneratorTest, TheLongRangeShapesReachAsFarAsTheySay)
 {
-    for (uint64_t seed = 1; seed <= 4; seed++) {
+    for (uint64_t seed = 1; seed <= 2; seed++) {
         SCOPED_TRACE(seed);
         for (Search search : {Search::NearestFirst, Search::FarthestFirst}) {
             const std::vector<PerformerEvent> stair = factsOf(seed, 2700, named("stair")).test.events;

@@ -40,8 +40,10 @@ struct Sets {
 
 #ifndef UNDER_SANITIZERS
 const Sets everySets[] = {{"20 tests", 20, 50, 0}, {"20 tests, crowd 1000", 20, 50, 1000}, {"10 tests", 10, 20, 0}};
-#else // ten times slower: the first seeds only
-const Sets everySets[] = {{"20 tests", 20, 2, 0}, {"20 tests, crowd 1000", 20, 2, 1000}, {"10 tests", 10, 2, 0}};
+const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+#else // fifteen times slower, and slower still on several threads: the first seed only
+const Sets everySets[] = {{"20 tests", 20, 1, 0}, {"20 tests, crowd 1000", 20, 1, 1000}, {"10 tests", 10, 1, 0}};
+const unsigned threads = 1;
 #endif
 
 // Test i of a set, as prepare makes it: P·i/N pairs rounded up (P is 3000),
@@ -108,17 +110,17 @@ Catch catchOf(const std::vector<SetTest>& set, const WrongSolution& solution)
     return caught;
 }
 
-// Runs job(0) to job(count - 1) on every processor.
+// Runs job(0) to job(count - 1) on that many threads.
 void inParallel(size_t count, const std::function<void(size_t)>& job)
 {
     std::atomic<size_t> next{0};
-    std::vector<std::thread> threads;
-    for (unsigned t = 0; t < std::max(1u, std::thread::hardware_concurrency()); t++)
-        threads.emplace_back([&] {
+    std::vector<std::thread> running;
+    for (unsigned t = 0; t < threads; t++)
+        running.emplace_back([&] {
             for (size_t i; (i = next++) < count;)
                 job(i);
         });
-    for (std::thread& thread : threads)
+    for (std::thread& thread : running)
         thread.join();
 }
 
