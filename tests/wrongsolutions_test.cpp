@@ -55,9 +55,12 @@ TEST(WrongSolutionsTest, EachKindChoosesAsItSays)
         {blocked, looksBack(maxEvents, Search::NearestFirst), "1 0\r\n1 0 1 1 1\r\n"},
         {blocked, wrongKind(WrongKind::OneWingAtATime), "1 1\r\n1 1 1 0 1\r\n"},
         {blocked, wrongKind(WrongKind::AlwaysCarries), "1 1\r\n1 1 1 1 1\r\n"},
-        {blocked, foresees(6), "1 0\r\n1 0 1 1 1\r\n"}, // 2 sees the need, but the right wing cannot spare one
-        {blocked, foresees(3), "1 0\r\n1 0 1 1 1\r\n"},
+        {blocked, looksBack(2, Search::NearestFirst), "1 0\r\n1 0 1 1 1\r\n"}, // 4 left 2 events before
+        {blocked, foresees(3), "1 0\r\n1 0 1 1 1\r\n"},                        // and entered 3 before
         {blocked, foresees(2), "2 0\r\n1 0 1 0 1\r\n"},
+        {blocked, foreseesAtEntrance(6), "1 0\r\n1 0 1 1 1\r\n"}, // 2 sees the need, but his wing cannot spare one
+        {blocked, foreseesAtEntrance(3), "1 0\r\n1 0 1 1 1\r\n"},
+        {blocked, foreseesAtEntrance(2), "2 0\r\n1 0 1 0 1\r\n"},
     };
     for (const Row& row : rows)
         EXPECT_EQ(planText(planOf(row.solution, row.events)), row.plan) << row.solution.name;
@@ -65,7 +68,8 @@ TEST(WrongSolutionsTest, EachKindChoosesAsItSays)
 
 TEST(WrongSolutionsTest, WithABoundThatCoversTheTestEachKindIsRight)
 {
-    std::vector<WrongSolution> unbounded = {approval("without a fault", {}), capsTheTotal(maxEvents)};
+    std::vector<WrongSolution> unbounded = {approval("without a fault", {}), capsTheTotal(maxEvents),
+                                            foresees(maxEvents)};
     for (Search search : {Search::NearestFirst, Search::FarthestFirst}) {
         unbounded.push_back(looksBack(maxEvents, search));
         unbounded.push_back(keepsLatest(maxEvents, search));

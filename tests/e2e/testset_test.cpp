@@ -84,6 +84,7 @@ std::vector<WrongSolution> rightSolutions()
         right.push_back(looksBack(maxEvents, search));
         right.push_back(keepsLatest(maxEvents, search));
     }
+    right.push_back(foresees(maxEvents));
     right.push_back(approval("without a fault", {}));
     return right;
 }

@@ -205,10 +205,25 @@ private:
             return firstThatCouldCarry(crossings_[wing].lower_bound({since, 0}), crossings_[wing].end());
         }
         case WrongKind::KeepsLatest: return firstThatCouldCarry(latest_[wing].begin(), latest_[wing].end());
+        case WrongKind::Foresees:
+            return firstThatBeganSince(wing, now_ - std::min<size_t>(now_, static_cast<size_t>(solution_.bound)));
         case WrongKind::OneWingAtATime: return crossings_[wing].empty() ? none : crossings_[wing].rbegin()->second;
         case WrongKind::NeverCarries: return none;
         default: return firstThatCouldCarry(crossings_[wing].begin(), crossings_[wing].end());
         }
+    }
+
+    // The crossings into the wing that began at since or later, nearest
+    // first: they end no earlier.
+    size_t firstThatBeganSince(int wing, size_t since) const
+    {
+        const auto first = crossings_[wing].lower_bound({since, 0});
+        for (auto c = crossings_[wing].end(); c != first;) {
+            --c;
+            if (stays_[c->second].entrance >= since && couldCarry(c->second))
+                return c->second;
+        }
+        return none;
     }
 
     static size_t stayOf(size_t stay) { return stay; }
@@ -276,20 +291,24 @@ private:
     bool takes(size_t t, const Stay& s) const
     {
         return solution_.kind == WrongKind::AlwaysCarries ||
-               (runsShort(s.to, t, 0) && !runsShort(s.from, t, -1)); // needed there, and spared here
+               (runsShort(s.to, t, 0, s.exit) && !runsShort(s.from, t, -1, t)); // needed there, spared here
     }
 
-    // The wing, with extra microphones, has a singer who finds none within
-    // the horizon, as things stand: singers take and put back, the carriers
-    // on stage deliver, and no other non-singer takes one.
-    bool runsShort(int wing, size_t t, int64_t extra) const
+    // The wing, with extra microphones, has a singer after `after` who finds
+    // none within the horizon, as things stand: singers take and put back,
+    // the carriers on stage deliver, no other non-singer takes one, and a
+    // singer who finds none earlier brings one.
+    bool runsShort(int wing, size_t t, int64_t extra, size_t after) const
     {
         int64_t count = free_[wing] + extra;
         const size_t end = std::min(stayAt_.size(), t + 1 + static_cast<size_t>(solution_.bound));
         for (size_t u = t + 1; u < end; u++) {
             const Stay& s = stays_[stayAt_[u]];
-            if (s.entrance == u && s.sings && s.from == wing && --count < 0)
-                return true;
+            if (s.entrance == u && s.sings && s.from == wing && --count < 0) {
+                if (u > after)
+                    return true;
+                count = 0;
+            }
             if (s.exit == u && s.to == wing && (s.sings || plan_.picks[stayAt_[u]] == 1))
                 count++;
         }
@@ -498,6 +517,14 @@ WrongSolution foresees(int64_t horizon)
     return {WrongKind::Foresees, horizon, Search::NearestFirst, {}, "foresees " + std::to_string(horizon) + " events"};
 }
 
+WrongSolution foreseesAtEntrance(int64_t horizon)
+{
+    WrongSolution solution = foresees(horizon);
+    solution.kind = WrongKind::ForeseesAtEntrance;
+    solution.name += ", settled at the entrance";
+    return solution;
+}
+
 WrongSolution wrongKind(WrongKind kind)
 {
     const char* name = kind == WrongKind::NeverCarries    ? "never carries across"
@@ -527,6 +554,8 @@ std::vector<WrongSolution> everyWrongSolution()
     }
     for (int64_t horizon : {10, 100, 1000})
         all.push_back(foresees(horizon));
+    for (int64_t horizon : {10, 100, 1000})
+        all.push_back(foreseesAtEntrance(horizon));
     for (WrongKind kind : {WrongKind::NeverCarries, WrongKind::AlwaysCarries, WrongKind::OneWingAtATime})
         all.push_back(wrongKind(kind));
     for (int64_t most : {255, 1000})
@@ -552,7 +581,7 @@ std::vector<WrongSolution> everyWrongSolution()
 Plan planOf(const WrongSolution& solution, const std::vector<PerformerEvent>& sequence)
 {
     switch (solution.kind) {
-    case WrongKind::Foresees:
+    case WrongKind::ForeseesAtEntrance:
     case WrongKind::AlwaysCarries: return SettledAtEntrance(sequence, solution).run();
     case WrongKind::Approval: return ApprovalSweep(sequence, solution.faults).run();
     default: return LazyCarries(sequence, solution).run();

@@ -1,8 +1,9 @@
-// Wrong solutions that look right, by kind: each is a greedy a contestant
-// could write from the problem statement, right but for one fault, and a
-// kind with a bound (a look-back, a list of candidates, a horizon, a cap)
-// is a family over that bound. A test set is strong when every member of
-// every kind fails on some test of it.
+// Wrong solutions that look right, by kind: greedies a contestant could
+// write from the problem statement, each wrong by one fault. A kind with a
+// bound (a look-back, a list of candidates, a horizon, a cap) is a family
+// over that bound, and with a bound that covers the test it is right, but
+// for ForeseesAtEntrance. A test set is strong when every member of every
+// kind fails on some test of it.
 #pragma once
 
 #include <cstdint>
@@ -20,9 +21,16 @@ enum class WrongKind {
     // ...or over the `bound` latest of them, kept in a list per wing that
     // drops its oldest when it overflows.
     KeepsLatest,
-    // A non-singer who crosses takes a microphone only when his wing can
-    // spare it and the other wing runs short within `bound` events.
+    // A non-singer who crosses takes a microphone only when the other wing
+    // runs short within `bound` events of his entrance: the greedy above,
+    // but over the crossings that began in the last `bound` events.
     Foresees,
+    // The same, settled at his entrance by looking ahead as things stand:
+    // he takes one when his wing has one free, the other wing would find
+    // itself empty after his exit within `bound` events, and his own would
+    // not within them. Wrong however far it looks: a later carrier may have
+    // served better, and what he takes cannot be given back.
+    ForeseesAtEntrance,
     NeverCarries,  // no non-singer ever takes a microphone
     AlwaysCarries, // a non-singer who crosses takes one whenever his wing has one free
     // Each wing on its own: a wing that runs short takes the microphone of
@@ -32,7 +40,7 @@ enum class WrongKind {
     // Right, but it counts `bound` microphones at most: a singer who needs
     // one more takes one as if it were there.
     CapsTheTotal,
-    // The one-sweep solution with a fault each (see Approval below).
+    // The one sweep of solve with a fault (see ApprovalFaults below).
     Approval,
 };
 
@@ -68,6 +76,7 @@ WrongSolution looksBack(int64_t window, Search search);
 WrongSolution looksBackInto(int wing, int64_t window, Search search); // unbounded into the other wing
 WrongSolution keepsLatest(int64_t candidates, Search search);
 WrongSolution foresees(int64_t horizon);
+WrongSolution foreseesAtEntrance(int64_t horizon);
 WrongSolution wrongKind(WrongKind kind); // the kinds without a bound
 WrongSolution capsTheTotal(int64_t most);
 WrongSolution approval(const char* name, const ApprovalFaults& faults);
