@@ -122,10 +122,10 @@ Steps stepsFor(Random& random, int pairs)
 // down, and after each round at this wing non-singers cross from it while
 // it has none free; the last round here has size + reserve singers. Its
 // first size singers take what the round before brought; the reserve others
-// need the carries at the start, and nothing else can serve them: every
-// crossing into this wing since is one of those, and the other wing's
-// rounds take up all its microphones but the reserve, which could have been
-// carried and rests there all along. The least total is size + reserve; a
+// need the carries at the start, and nothing else can serve them: no one
+// else crosses into this wing, and the other wing's rounds take up all its
+// microphones but the reserve, which could have been carried and rests
+// there all along. The least total is size + reserve; a
 // solution that misses the carries brings up to reserve new microphones.
 // The carries end within the flight's first 2 (size + 2 reserve) events and
 // are needed within its last 2 reserve, so a search back for a carrier over
