@@ -17,16 +17,8 @@
 #include "jury/testfiles/testfile.h"
 #include "tests/e2e/jurytools.h"
 #include "tests/support/run.h"
+#include "tests/support/sanitizers.h"
 #include "tests/support/wrongsolutions.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_SANITIZERS
-#endif
-#endif
-#ifdef __SANITIZE_ADDRESS__
-#define UNDER_SANITIZERS
-#endif
 
 namespace {
 
