@@ -199,11 +199,11 @@ TEST(GeneratorTest, EachShapeHasItsForm)
 
 // The least bound at which a member of the kind finds the least total of
 // the test: every member below it fails the test.
-int64_t reachOf(const std::vector<PerformerEvent>& events, const std::function<WrongSolution(int64_t)>& member)
+int64_t reachOf(const std::vector<PerformerEvent>& sequence, const std::function<WrongSolution(int64_t)>& member)
 {
-    const Plan plan = solve(events);
+    const Plan plan = solve(sequence);
     auto passes = [&](int64_t bound) {
-        return outcomeOf(events, planOf(member(bound), events), plan.left + plan.right).ok();
+        return outcomeOf(sequence, planOf(member(bound), sequence), plan.left + plan.right).ok();
     };
     int64_t fails = 0, passing = maxEvents;
     EXPECT_TRUE(passes(passing));
