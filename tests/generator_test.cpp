@@ -157,7 +157,10 @@ TEST(GeneratorTest, EachShapeHasItsForm)
         EXPECT_EQ(crossedTo.size(), 2u);
 
         // Whoever leaves is the latest to have entered of those on stage, and
-        // the nests are as deep as the crowd.
+        // the nests are as deep as the crowd once the pairs exceed it by the
+        // first pokes and the first nest's emptying and pokes, at most 97.
+        for (int crowd : {4, 10, 1000})
+            EXPECT_EQ(factsOf(seed, crowd + 97, named("nest", crowd)).mostOnStage, crowd) << crowd;
         for (int crowd : {10, 1000}) {
             std::vector<int> stack;
             const Facts nest = factsOf(seed, 3000, named("nest", crowd));
