@@ -588,11 +588,6 @@ Plan planOf(const WrongSolution& solution, const std::vector<PerformerEvent>& se
     }
 }
 
-Plan lazyCarries(const std::vector<PerformerEvent>& sequence)
-{
-    return LazyCarries(sequence, looksBack(INT64_MAX, Search::NearestFirst)).run();
-}
-
 Outcome outcomeOf(const std::vector<PerformerEvent>& sequence, const Plan& plan, int64_t least)
 {
     if (plan.left + plan.right > least)

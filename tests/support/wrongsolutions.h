@@ -87,9 +87,6 @@ std::vector<WrongSolution> everyWrongSolution();
 // Its plan for a well-formed test; the plan may fail the check.
 Plan planOf(const WrongSolution& solution, const std::vector<PerformerEvent>& sequence);
 
-// The greedy the bounded kinds are made from, with no bound: right.
-Plan lazyCarries(const std::vector<PerformerEvent>& sequence);
-
 // How the checker ends on a plan, given the least total as the jury's: it
 // first refuses a plan that places more microphones, then replays it and
 // fails it at a singer without a microphone or a wing short of one.
