@@ -7,10 +7,10 @@
  * beside its reading, and reads as the checker does, so that the time above
  * it is the checker's instructions and pages alone: the two signals blocked
  * in one call; each file's first read a few bytes into a small buffer of its
- * own (the input 512, the output 192, the answer 64, which holds the
- * jury's total), the input's after it 8 KiB each, the output's 8 KiB at
- * first and twice as many each time after, up to 64 KiB; and the terminal
- * query of the console before its one write. */
+ * own, and the reads after it the sizes the checker asks for, taken from
+ * its code by the build (bench/readsizes.cpp: READS_INPUT, READS_OUTPUT,
+ * READS_ANSWER), the answer's total lying in its first read; and the
+ * terminal query of the console before its one write. */
 #include <fcntl.h>
 #include <unistd.h>
 #ifdef CHECKER_CALLS
@@ -21,16 +21,15 @@
 static char buffer[65536];
 
 #ifdef CHECKER_CALLS
-static char openings[3][512];
+static const size_t readSizes[3][READ_COUNT] = {READS_INPUT, READS_OUTPUT, READS_ANSWER};
+static char openings[3][READ_OPENING_MOST];
 
 static void readAsTheChecker(int fd, int role)
 {
-    static const size_t firstBytes[3] = {512, 192, 64};
-    if (read(fd, openings[role], firstBytes[role]) <= 0 || role == 2)
-        return; /* the answer's total lies in its first read */
-    for (size_t want = 8192; read(fd, buffer, want) > 0;)
-        if (role != 0 && want < sizeof buffer)
-            want *= 2;
+    if (read(fd, openings[role], readSizes[role][0]) <= 0 || role == 2)
+        return;
+    for (size_t i = 1; read(fd, buffer, readSizes[role][i < READ_COUNT ? i : READ_COUNT - 1]) > 0; i++)
+        ;
 }
 #endif
 

@@ -20,7 +20,7 @@ trap 'rm -rf "$work"' EXIT
 cd "$work"
 
 (cd "$root" && cmake --preset release >/dev/null &&
-  cmake --build --preset release --target checker checker-dynamic solve prepare judge visualize icpc-validator >/dev/null)
+  cmake --build --preset release --target checker checker-dynamic solve generate prepare judge visualize icpc-validator >/dev/null)
 checker=${CHECKER:-$root/build/release/checker} # another build, to compare
 jury=$root/build/release/jury
 # The build without musl, as CMake makes it where musl is absent or turned off.
@@ -37,7 +37,10 @@ if command -v musl-gcc >/dev/null; then
   floorCompiler=musl-gcc
 fi
 $floorCompiler -O2 -static -o floor "$root/bench/floor.c"
-$floorCompiler -O2 -static -DCHECKER_CALLS -o floor-calls "$root/bench/floor.c"
+# The floor's reads as the checker's, their sizes from the code's constants.
+g++ -O2 -std=c++20 -I"$root" -o read-sizes "$root/bench/readsizes.cpp"
+# shellcheck disable=SC2046 # the options are words
+$floorCompiler -O2 -static -DCHECKER_CALLS $(./read-sizes) -o floor-calls "$root/bench/floor.c"
 
 # Code page 866: Л 8B, П 8F, Д 84, Н 8D.
 left=$'\x8b' right=$'\x8f' sings=$'\x84' silent=$'\x8d'

@@ -6,8 +6,7 @@
 #include "platform/runtimestop.h"
 #include "textutil/textutil.h"
 
-int64_t leftMicrophones;
-int64_t rightMicrophones;
+PlanReplay replay;
 int32_t juryTotal;
 uint8_t hasMicrophone[maxPerformer + 1];
 
@@ -22,7 +21,7 @@ uint8_t& microphoneOf(const PerformerEvent& event)
 // processor could foresee.
 int64_t& wingOf(const PerformerEvent& event)
 {
-    static int64_t* const wings[2] = {&rightMicrophones, &leftMicrophones};
+    static int64_t* const wings[2] = {&replay.rightMicrophones, &replay.leftMicrophones};
     return *wings[event.fromLeft];
 }
 
@@ -42,58 +41,90 @@ int64_t& wingOf(const PerformerEvent& event)
 // "HEAD S м/ф вместо J": the plan's sum against the jury's total.
 [[noreturn, gnu::noinline]] void concludeWithSum(Verdict verdict, const ShortText& head, int64_t sum)
 {
-    concludeCheck(verdict, head + decimalText(sum, 0) + " м/ф вместо "_cp + decimalText(juryTotal, 0));
+    concludeCheck(verdict, head + decimalText(sum, 0) + insteadOfMessage() + decimalText(juryTotal, 0));
 }
 
-constexpr ShortText notZeroOrOne = "Встретилось число, отличное от 0 и 1: "_cp;
-constexpr ShortText singerWithout = "Поющий исполнитель вышел без м/ф"_cp;
-constexpr ShortText leftShortage = "Слева недостаток м/ф в момент "_cp;
-constexpr ShortText rightShortage = "Справа недостаток м/ф в момент "_cp;
-constexpr ShortText notOptimal = "Не оптимально - "_cp;
 constexpr ShortText noComment{};
+
+// The plan failed the stage at the entrance being replayed.
+[[noreturn, gnu::cold, gnu::noinline]] void concludeAtEntrance(const ShortText& message)
+{
+    replay.failedEntrance = replay.moment;
+    conclude(Verdict::WrongAnswer, message);
+}
 
 [[noreturn, gnu::cold, gnu::noinline]] void concludeShortage()
 {
-    if (leftMicrophones < 0)
-        concludeWithNumber(Verdict::WrongAnswer, leftShortage, moment);
-    concludeWithNumber(Verdict::WrongAnswer, rightShortage, moment);
+    replay.failedEntrance = replay.moment;
+    concludeWithNumber(Verdict::WrongAnswer,
+                       replay.leftMicrophones < 0 ? leftShortageMessage() : rightShortageMessage(), replay.moment);
 }
 
-// The tests of an entrance whose value is read, in their order; both wings
-// are tested after every entrance, the left one first.
-void settleEntrance(const PerformerEvent& event, int32_t pickedUp)
+// The tests that an entrance's value must pass before it moves a
+// microphone, in their order. The fast replay's table is made from them
+// too, so that the order of the tests lives here alone.
+enum class EntranceFault : uint8_t { None, NotZeroOrOne, SingerWithout };
+
+constexpr EntranceFault entranceFault(bool sings, int32_t pickedUp)
 {
     if (pickedUp != 0 && pickedUp != 1)
-        concludeWithNumber(Verdict::PresentationError, notZeroOrOne, pickedUp);
-    if (event.sings & (pickedUp == 0)) // one test, not two: the songs follow no pattern either
-        conclude(Verdict::WrongAnswer, singerWithout);
+        return EntranceFault::NotZeroOrOne;
+    if (sings && pickedUp == 0)
+        return EntranceFault::SingerWithout;
+    return EntranceFault::None;
+}
+
+// An entrance whose value is read: its tests, its move (which meets the
+// range stop), and both wings tested after it, the left one first.
+void settleEntrance(const PerformerEvent& event, int32_t pickedUp)
+{
+    switch (entranceFault(event.sings, pickedUp)) {
+    case EntranceFault::NotZeroOrOne: concludeWithNumber(Verdict::PresentationError, notZeroOrOneMessage(), pickedUp);
+    case EntranceFault::SingerWithout: concludeAtEntrance(singerWithoutMessage());
+    case EntranceFault::None: break;
+    }
     moveAtEntrance(event, pickedUp);
-    if ((leftMicrophones | rightMicrophones) < 0)
+    if ((replay.leftMicrophones | replay.rightMicrophones) < 0)
         concludeShortage();
 }
 
 // The plan's values of one digit, 0 or 1, taken ahead of the replay in
 // batches of at most batchValues, never more than the entrances left need:
 // a value after them would be extra output. After the batch's values lies
-// batchEnd, which no value is.
+// batchEnd, a value that the 0-or-1 test refuses, so that an entrance
+// there stops the fast replay.
 constexpr int32_t batchValues = 64;
-// In hasMicrophone[0], where the events of a performer outside the table
-// look: a flag no performer has, which stops the fast replay there.
-constexpr uint8_t outsideTable = 2;
 constexpr uint8_t batchEnd = 2;
+static_assert(entranceFault(false, batchEnd) != EntranceFault::None, "no entrance passes at a batch's end");
 uint8_t batch[batchValues + 1];
 
+// The flag that the fast replay finds for a performer outside the table:
+// events store every such number as performerOutsideTable, whose flag
+// holds it, and no performer of the table has it, so that the fast replay
+// stops there and the general replay meets the range stop.
+constexpr uint8_t outsideTableFlag = 3;
+static_assert(outsideTableFlag > 1 && outsideTableFlag != batchEnd, "the flags 0 and 1 and the sentinels are apart");
+
 // The fast replay keeps both wings' counts in one word, each 32-bit half
-// holding wingCeiling - count: the half is 2^31 or more, its top bit set,
-// exactly when its count is below zero. It starts only from counts of 0 or
-// more, whose sum, checked before, is at most the jury's total, a 32-bit
-// number; the counts and the microphones held never add up to more, so a
-// count stays within -1 (the first shortage stops the replay) and
-// wingCeiling, and its half within 0 and 2^32 - 1: no half borrows from or
-// carries into the other, and a move is one addition.
+// holding wingCeiling - count: the half lies within 0 and 2^31 - 1 for a
+// count within 0 and wingCeiling, and is 2^31, its top bit set, for a count
+// of -1. An entrance adds 1 to its half or nothing, an exit takes 1 from
+// it or nothing, and a half within 0 and 2^31 neither carries into the
+// other half nor borrows from it: a move is one addition to the word, as
+// long as no count passes wingCeiling (its half would borrow). A count
+// moves by one at most an event, and upwards only at an exit, so a replay
+// that starts from counts within 0 and wingCeiling less the test's exits
+// keeps every count within -1 and wingCeiling, however its events are
+// replayed, and the first shortage stops it. From any other start every
+// event is replayed the general way.
 constexpr int64_t wingCeiling = (int64_t{1} << 31) - 1;
 constexpr uint64_t shortageBits = uint64_t{1} << 63 | uint64_t{1} << 31;
 constexpr int wingShift[2] = {0, 32}; // the right wing's half, the left one's
+
+bool fitsTheFastReplay(int64_t count, int32_t exits)
+{
+    return static_cast<uint64_t>(count) <= static_cast<uint64_t>(wingCeiling - exits); // a count below 0 is huge
+}
 
 uint64_t packedWings(int64_t left, int64_t right)
 {
@@ -102,27 +133,37 @@ uint64_t packedWings(int64_t left, int64_t right)
 
 void unpackWings(uint64_t wings)
 {
-    leftMicrophones = wingCeiling - static_cast<int64_t>(wings >> 32);
-    rightMicrophones = wingCeiling - static_cast<int64_t>(static_cast<uint32_t>(wings));
+    replay.leftMicrophones = wingCeiling - static_cast<int64_t>(wings >> 32);
+    replay.rightMicrophones = wingCeiling - static_cast<int64_t>(static_cast<uint32_t>(wings));
 }
 
 // What an event does in the fast replay, by its three flags, its
-// performer's flag (0, 1 or outsideTable) and the value at the batch's
+// performer's flag (0, 1 or outsideTableFlag) and the value at the batch's
 // front (0, 1 or batchEnd), which only an entrance takes: the addition to
 // the packed wings and the performer's flag after it. An entrance takes
 // its value from its wing and its performer keeps it as his flag; an exit
 // puts his flag's microphone into its wing. An event that stops the fast
-// replay (a performer outside the table, a singer without a microphone, an
-// entrance at batchEnd) adds the top bit: no count is below zero before
-// it, so the test after it sees a shortage; and it keeps the flag, so
-// that the general replay finds the event as it was.
+// replay adds the top bit: no count is below zero before it, so the test
+// after it sees a shortage; and it keeps the flag, so that the general
+// replay finds the event as it was.
 inline constexpr uint32_t eventKindFlags = 8; // by the flags' bits, from entersShift on
-inline constexpr uint32_t flagKinds = 4;      // the performer's flag's values, 0 to outsideTable, in a power of two
+inline constexpr uint32_t flagKinds = 4;      // the performer's flag's values, in a power of two
+inline constexpr uint32_t valueKinds = batchEnd + 1;
+static_assert(outsideTableFlag < flagKinds);
 inline constexpr uint64_t stops = uint64_t{1} << 63;
 
+// The fast replay stops at an event that is more than a move: a
+// performer outside the table, and an entrance whose value fails a test
+// of settleEntrance, a batch's end among them.
+constexpr bool stopsTheFastReplay(bool enters, bool sings, uint32_t value, uint32_t had)
+{
+    return had == outsideTableFlag ||
+           (enters && entranceFault(sings, static_cast<int32_t>(value)) != EntranceFault::None);
+}
+
 struct FastMoves {
-    uint64_t added[eventKindFlags * flagKinds * (batchEnd + 1)];
-    uint8_t kept[eventKindFlags * flagKinds * (batchEnd + 1)];
+    uint64_t added[eventKindFlags * flagKinds * valueKinds];
+    uint8_t kept[eventKindFlags * flagKinds * valueKinds];
 };
 
 constexpr uint32_t fastMoveOf(uint32_t value, uint32_t had, uint32_t flags)
@@ -132,13 +173,13 @@ constexpr uint32_t fastMoveOf(uint32_t value, uint32_t had, uint32_t flags)
 
 inline constexpr FastMoves fastMoves = [] {
     FastMoves moves{};
-    for (uint32_t value = 0; value <= batchEnd; value++) {
-        for (uint32_t had = 0; had <= outsideTable; had++) {
+    for (uint32_t value = 0; value < valueKinds; value++) {
+        for (uint32_t had = 0; had < flagKinds; had++) {
             for (uint32_t flags = 0; flags < eventKindFlags; flags++) {
                 const bool enters = (flags & 1) != 0, sings = (flags >> 2 & 1) != 0;
                 const int shift = wingShift[flags >> 1 & 1];
                 const uint32_t move = fastMoveOf(value, had, flags);
-                const bool stopsHere = had == outsideTable || (enters && (value == batchEnd || (sings && value == 0)));
+                const bool stopsHere = stopsTheFastReplay(enters, sings, value, had);
                 // A count taken down is its half added to, and one put back
                 // is its half taken from.
                 moves.added[move] = stopsHere ? stops
@@ -152,17 +193,17 @@ inline constexpr FastMoves fastMoves = [] {
 }();
 static_assert(fromLeftShift == entersShift + 1 && singsShift == entersShift + 2, "the flags index fastMoves");
 
-// The events from moment on, to last at most, while each entrance's value
-// is in the batch and nothing stops the fast replay: with no branch on the
-// kind of event, which follows no pattern a processor could foresee.
-// Returns how many values it used; moment is then the event that stopped
-// it, or last + 1, and the counts are as the general replay would hold them
-// before that event.
+// The events from replay.moment on, to last at most, while each entrance's
+// value is in the batch and nothing stops the fast replay: with no branch
+// on the kind of event, which follows no pattern a processor could foresee.
+// Returns how many values it used; the moment is then the event that
+// stopped it, or last + 1, and the counts are as the general replay would
+// hold them before that event.
 [[gnu::noinline]] int32_t replayBatch(int32_t last)
 {
-    uint64_t wings = packedWings(leftMicrophones, rightMicrophones);
+    uint64_t wings = packedWings(replay.leftMicrophones, replay.rightMicrophones);
     const uint8_t* value = batch;
-    const PerformerEvent* event = events + moment;
+    const PerformerEvent* event = events + replay.moment;
     const PerformerEvent* const end = events + last + 1;
     for (; event != end; event++) {
         const uint32_t word = wordOf(*event), performer = word & performerBits;
@@ -176,17 +217,16 @@ static_assert(fromLeftShift == entersShift + 1 && singsShift == entersShift + 2,
         value += word >> entersShift & 1; // from the word, not the table: the next value's load waits for less
     }
     unpackWings(wings);
-    moment = static_cast<int32_t>(event - events);
+    replay.moment = static_cast<int32_t>(event - events);
     return static_cast<int32_t>(value - batch);
 }
 
-// Every event from moment on the general way, each entrance's value read
-// by readNumber: where a count starts below zero, which the fast replay
-// would take for a shortage at once.
+// Every event from the moment on the general way, each entrance's value
+// read by readNumber.
 void replayGeneral(int32_t count)
 {
-    for (; moment <= count; moment++) {
-        const PerformerEvent& event = events[moment];
+    for (; replay.moment <= count; replay.moment++) {
+        const PerformerEvent& event = events[replay.moment];
         if (!event.enters)
             moveAtExit(event); // meets the range stop
         else
@@ -196,30 +236,32 @@ void replayGeneral(int32_t count)
 
 // Every event in order: batches of plan values taken in place and replayed
 // fast, and the event that stops a batch replayed the general way, its
-// value, when it is an entrance, taken from the batch or read by readNumber.
+// value, when it is an entrance, taken from the batch or read by readNumber;
+// from counts the fast replay cannot hold, every event the general way.
 void replayEvents(int32_t count)
 {
     int32_t entrancesLeft = entrancesOf(count);
-    hasMicrophone[0] = outsideTable;
-    moment = 1;
-    if ((leftMicrophones | rightMicrophones) < 0)
+    const int32_t exits = count > 0 ? count - entrancesLeft : 0;
+    hasMicrophone[performerOutsideTable] = outsideTableFlag;
+    replay.moment = 1;
+    if (!fitsTheFastReplay(replay.leftMicrophones, exits) || !fitsTheFastReplay(replay.rightMicrophones, exits))
         return replayGeneral(count);
-    while (moment <= count) {
+    while (replay.moment <= count) {
         const int32_t taken =
             outputStream.takeBitsInPlace(batch, entrancesLeft < batchValues ? entrancesLeft : batchValues);
         batch[taken] = batchEnd;
         const int32_t used = replayBatch(count);
         entrancesLeft -= used;
-        if (moment > count)
+        if (replay.moment > count)
             break;
-        const PerformerEvent& event = events[moment];
+        const PerformerEvent& event = events[replay.moment];
         if (!event.enters) {
             moveAtExit(event); // meets the range stop
         } else {
             settleEntrance(event, used < taken ? batch[used] : outputStream.readNumber());
             entrancesLeft--;
         }
-        moment++;
+        replay.moment++;
     }
 }
 
@@ -237,20 +279,27 @@ void moveAtExit(const PerformerEvent& event)
     wingOf(event) += microphoneOf(event);
 }
 
+void forgetReplay()
+{
+    replay = {};
+    juryTotal = 0;
+    __builtin_memset(hasMicrophone, 0, sizeof hasMicrophone);
+}
+
 void verifyPlan()
 {
     readTestDescription();
     inputStream.lendBlockTo(outputStream); // nothing after the last event line is read
-    leftMicrophones = outputStream.readNumber();
-    rightMicrophones = outputStream.readNumber();
+    replay.leftMicrophones = outputStream.readNumber();
+    replay.rightMicrophones = outputStream.readNumber();
     juryTotal = answerStream.readNumber();
-    const int64_t startingSum = leftMicrophones + rightMicrophones;
+    const int64_t startingSum = replay.leftMicrophones + replay.rightMicrophones;
     if (startingSum > juryTotal)
-        concludeWithSum(Verdict::WrongAnswer, notOptimal, startingSum);
+        concludeWithSum(Verdict::WrongAnswer, notOptimalMessage(), startingSum);
 
     replayEvents(eventCount());
 
-    const int64_t finalSum = leftMicrophones + rightMicrophones;
+    const int64_t finalSum = replay.leftMicrophones + replay.rightMicrophones;
     if (finalSum < juryTotal)
         concludeWithSum(Verdict::Ok, betterThanJury, finalSum);
     conclude(Verdict::Ok, noComment);

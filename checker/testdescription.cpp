@@ -1,14 +1,14 @@
 #include "checker/testdescription.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "checker/eventline.h"
+#include "checker/messages.h"
 
 #include "harness/checkstream.h"
 #include "harness/conclusion.h"
 #include "platform/layout.h"
 #include "platform/runtimestop.h"
 #include "textutil/parseinteger.h"
+#include "textutil/simd.h"
 #include "textutil/textutil.h"
 
 alignas(pageSize) AFTER_SMALL_VARIABLES PerformerEvent events[maxEvents + 1]; // 12 KB: three pages
@@ -26,7 +26,7 @@ int32_t entrancesOf(int32_t count)
 {
     int32_t entrances = 0;
     int32_t m = 1;
-#ifdef __SSE2__
+#if CHECKER_SSE2
     __m128i lanes = _mm_setzero_si128();
     for (; m + 8 <= count + 1; m += 8) {
         const __m128i words = _mm_loadu_si128(reinterpret_cast<const __m128i*>(events + m));
@@ -59,7 +59,7 @@ struct EventFields {
 
 [[noreturn, gnu::cold, gnu::noinline]] void failPerformerNumber()
 {
-    concludeCheck(Verdict::Failure, "Неверный номер артиста в тесте"_cp);
+    concludeCheck(Verdict::Failure, badPerformerMessage());
 }
 
 // Fields are separated by spaces alone: a tab belongs to its field.
@@ -94,44 +94,6 @@ struct EventFields {
     storeEvent(event, fields);
 }
 
-// The flag bits that the bytes of a usual line give an event's word, by
-// the byte: the bit of each flag whose word is that byte alone, else none.
-struct FlagsOfByte {
-    uint16_t enters, fromLeft, sings, unused;
-};
-
-struct FlagsOfBytes {
-    FlagsOfByte of[256];
-};
-
-static_assert(entranceSign.length == 1 && leftWing.length == 1 && singsWord.length == 1, "one-byte words");
-inline constexpr FlagsOfBytes flagsOfBytes = [] {
-    FlagsOfBytes flags{};
-    flags.of[static_cast<uint8_t>(entranceSign.bytes[0])].enters = 1 << entersShift;
-    flags.of[static_cast<uint8_t>(leftWing.bytes[0])].fromLeft = 1 << fromLeftShift;
-    flags.of[static_cast<uint8_t>(singsWord.bytes[0])].sings = 1 << singsShift;
-    return flags;
-}();
-
-// The usual line: a performer number of at most usualNumberDigits digits,
-// stored as it is (0, which no performer has, stands for itself), and
-// one-byte words, each looked up.
-constexpr int32_t largestUsualNumber = [] {
-    int32_t largest = 0;
-    for (size_t d = 0; d < usualNumberDigits; d++)
-        largest = largest * 10 + 9;
-    return largest;
-}();
-static_assert(largestUsualNumber <= maxPerformer && storedPerformer(0) == 0,
-              "every usual number is its own stored performer");
-
-[[gnu::always_inline]] inline void storeUsualEvent(PerformerEvent& event, const UsualLine& usual)
-{
-    const uint32_t word = static_cast<uint32_t>(usual.number) | flagsOfBytes.of[usual.first].enters |
-                          flagsOfBytes.of[usual.third].fromLeft | flagsOfBytes.of[usual.fourth].sings;
-    event = __builtin_bit_cast(PerformerEvent, static_cast<uint16_t>(word));
-}
-
 // A line taken in place that is not the usual one, split into its words:
 // out of line, so that the loop over the usual ones has the registers to
 // itself.
@@ -147,8 +109,10 @@ static_assert(largestUsualNumber <= maxPerformer && storedPerformer(0) == 0,
 [[gnu::always_inline]] inline void storeLineInPlace(PerformerEvent& event, const LineInPlace& line)
 {
     UsualLine usual;
-    if (line.isUsual(usual))
-        return storeUsualEvent(event, usual);
+    if (isUsualLine(line, usual)) {
+        event = usualEvent(usual);
+        return;
+    }
     storeOtherLineInPlace(event, line);
 }
 
@@ -162,9 +126,9 @@ static_assert(largestUsualNumber <= maxPerformer && storedPerformer(0) == 0,
         most,
         [&next](const LineInPlace& line) __attribute__((always_inline)) {
             UsualLine usual;
-            if (!line.isUsual(usual))
+            if (!isUsualLine(line, usual))
                 return false;
-            storeUsualEvent(*next++, usual);
+            *next++ = usualEvent(usual);
             return true;
         },
         [&next](const LineInPlace& line) __attribute__((always_inline)) { storeLineInPlace(*next++, line); });

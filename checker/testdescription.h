@@ -8,7 +8,7 @@
 
 // Two bytes an event, so that the 6000 events of a test touch three pages.
 struct PerformerEvent {
-    uint16_t performer : 10; // 1 to maxPerformer; 0 stands for any other number
+    uint16_t performer : 10; // 1 to maxPerformer, or performerOutsideTable for any other number
     uint16_t enters : 1;     // comes on stage; 0: leaves it
     uint16_t fromLeft : 1;   // at the left wing, entered from or left to
     uint16_t sings : 1;      // looked at only at an entrance
@@ -41,11 +41,13 @@ inline constexpr int32_t maxPerformer = 1000; // performers are numbered 1 to ma
 static_assert(maxPerformer < 1 << 10, "a performer's number fills the ten bits of its field");
 
 // The performer field of a number read from the file: a number outside 1 to
-// maxPerformer is stored as 0, which fits the field and meets the range
-// stop when the replay comes to it.
+// maxPerformer is stored as performerOutsideTable, which fits the field and
+// meets the range stop when the replay comes to it.
+inline constexpr uint16_t performerOutsideTable = 0;
+
 constexpr uint16_t storedPerformer(int32_t number)
 {
-    return number >= 1 && number <= maxPerformer ? static_cast<uint16_t>(number) : 0;
+    return number >= 1 && number <= maxPerformer ? static_cast<uint16_t>(number) : performerOutsideTable;
 }
 
 // The words of an event line, each compared whole. The checker takes any
@@ -59,7 +61,7 @@ inline constexpr ShortText singsWord = "Д"_cp, silentWord = "Н"_cp;
 // Indexed 1 to maxEvents, in the order of the file; index 0 is unused.
 extern PerformerEvent events[maxEvents + 1];
 extern int32_t eventPairCount;
-extern int32_t moment; // the number of the current event, from 1
+extern int32_t moment; // the number of the event line being read, from 1
 
 // 2 × eventPairCount, with the overflow stop outside the 32-bit range.
 int32_t eventCount();

@@ -1,6 +1,7 @@
 #include "harness/checkstream.h"
 
 #include "harness/conclusion.h"
+#include "harness/messages.h"
 
 CheckStream inputStream;
 CheckStream outputStream;
@@ -9,11 +10,11 @@ CheckStream answerStream;
 namespace {
 
 // The blocks of the three streams of a check, by role, and the bytes of
-// their first reads.
+// their first reads, each with the reader's room after them.
 AFTER_SMALL_VARIABLES ReadBlock roleBlocks[3];
-uint8_t inputOpening[CheckStream::openingBytesOf(StreamRole::Input)];
-uint8_t outputOpening[CheckStream::openingBytesOf(StreamRole::Output)];
-uint8_t answerOpening[CheckStream::openingBytesOf(StreamRole::Answer)];
+uint8_t inputOpening[CheckStream::openingBytesOf(StreamRole::Input) + TextReader::roomAfterText];
+uint8_t outputOpening[CheckStream::openingBytesOf(StreamRole::Output) + TextReader::roomAfterText];
+uint8_t answerOpening[CheckStream::openingBytesOf(StreamRole::Answer) + TextReader::roomAfterText];
 
 ReadSpace spaceFor(StreamRole role, ReadBlock* storage)
 {
@@ -80,17 +81,17 @@ void CheckStream::report(Verdict verdict, const ShortText& message) const
 
 void CheckStream::reportAbsent() const
 {
-    report(Verdict::PresentationError, "Отсутствует файл "_cp + fileName);
+    report(Verdict::PresentationError, missingFileMessage() + fileName);
 }
 
 void CheckStream::reportReadAfterEnd() const
 {
-    report(Verdict::Failure, "Чтение после конца файла"_cp);
+    report(Verdict::Failure, readAfterEndMessage());
 }
 
 void CheckStream::reportReadError() const
 {
-    report(Verdict::Failure, "Ошибка чтения файла"_cp);
+    report(Verdict::Failure, readFailedMessage());
 }
 
 // The readable text of a file ends at its physical end or before its first
@@ -133,5 +134,5 @@ bool CheckStream::endAfterBlanks()
 
 void CheckStream::failOpen() const
 {
-    concludeCheck(Verdict::Failure, "Ошибка открытия файла "_cp + fileName);
+    concludeCheck(Verdict::Failure, openFailedMessage() + fileName);
 }

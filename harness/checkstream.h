@@ -25,18 +25,18 @@ struct CheckStream {
     TextReader textFile;
     void (*numberRead)(int32_t value); // see observeNumbers
 
-    // The most pages a read of the role's file fills. The test description,
-    // some 80 KiB at most for a test of sound lines, is read two pages at a
-    // time: a dozen reads cost less than the fresh pages of bigger ones. The
-    // contestant's output may be a gigabyte of blanks, and its reads grow to
-    // the whole block.
+    // The most pages a read of the role's file fills. The input file, some
+    // 80 KiB at most in a sound test, is read two pages at a time: a dozen
+    // reads cost less than the fresh pages of bigger ones. The contestant's
+    // output may be a gigabyte of blanks, and its reads grow to the whole
+    // block.
     static constexpr size_t readPagesOf(StreamRole streamRole)
     {
         return streamRole == StreamRole::Input ? 2 : TextReader::blockPages;
     }
     // The bytes of the first read of the role's file, which every run's
-    // small variables hold: a small test, a plan of a few dozen values, and
-    // any jury's total.
+    // small variables hold: a small input file, an output of a few dozen
+    // values, and any answer of one number.
     static constexpr size_t openingBytesOf(StreamRole streamRole)
     {
         return streamRole == StreamRole::Input ? 512 : streamRole == StreamRole::Output ? 192 : 64;
@@ -103,7 +103,7 @@ struct CheckStream {
     // empty set costs one test of the lookahead.
     ShortText readToken(const CharSet& skipSet, const CharSet& stopSet);
     ShortText readLine();
-    // Inline: a plan's thousands of values are read here, nearly all of
+    // Inline: an output's thousands of values are read here, nearly all of
     // them taken in place.
     int32_t readNumber()
     {
@@ -129,12 +129,12 @@ struct CheckStream {
         return generalReadingOnly ? 0 : ::takeLinesInPlace(textFile, lookahead, most, take);
     }
 
-    // The same with the lines of a window handed to takeUsual, which may
+    // The same with the lines of a window handed to tryTake, which may
     // refuse one: that line is handed to take.
-    template <class TakeUsual, class Take>
-    [[gnu::always_inline]] int32_t takeLinesInPlace(int32_t most, const TakeUsual& takeUsual, const Take& take)
+    template <class TryTake, class Take>
+    [[gnu::always_inline]] int32_t takeLinesInPlace(int32_t most, const TryTake& tryTake, const Take& take)
     {
-        return generalReadingOnly ? 0 : ::takeLinesInPlace(textFile, lookahead, most, takeUsual, take);
+        return generalReadingOnly ? 0 : ::takeLinesInPlace(textFile, lookahead, most, tryTake, take);
     }
 
 private:

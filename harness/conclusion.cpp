@@ -2,6 +2,7 @@
 
 #include "harness/checkstream.h"
 #include "harness/consolereport.h"
+#include "harness/messages.h"
 #include "platform/console.h"
 #include "platform/files.h"
 #include "platform/process.h"
@@ -9,7 +10,7 @@
 #include "textutil/textutil.h"
 
 const char* resultFileArgument;
-uint8_t (*reportSettledCheck)(const SettledCheck& check);
+void (*handOverSettledCheck)(const SettledCheck& check);
 
 namespace {
 
@@ -100,7 +101,7 @@ struct Conclusion {
     }
     showVerdict(c, LightCyan, presentationErrorText);
     c.verdict = Verdict::PresentationError;
-    c.comment = "Лишняя информация в выходном файле"_cp;
+    c.comment = extraOutputMessage();
 }
 
 bool isRefused(Verdict verdict)
@@ -125,14 +126,14 @@ void settleVerdict(Conclusion& c)
     case Verdict::Failure: return failCheck(c, c.comment);
     default:
         if (isRefused(c.verdict))
-            return failCheck(c, "Неверный код результата проверки"_cp);
+            return failCheck(c, refusedVerdictMessage());
         return showPartial(c);
     }
 }
 
 [[gnu::cold, gnu::noinline]] void failResultFile(Conclusion& c)
 {
-    failCheck(c, "Невозможно создать файл с результатом проверки "_cp + shortTextOf(resultFileArgument));
+    failCheck(c, resultFileFailedMessage() + shortTextOf(resultFileArgument));
 }
 
 // Whether the report is in the result file. When the file cannot be made,
@@ -193,9 +194,11 @@ void settleVerdict(Conclusion& c)
     exitProcess(inResultFile ? exitAfterResultFile : exitCodeOf(c.verdict));
 }
 
-[[gnu::noinline]] [[noreturn]] void handOver(const Conclusion& c)
+// Out of line, with its copy of the texts: the conclusion's own frame stays
+// small.
+[[gnu::cold, gnu::noinline]] void handOver(const Conclusion& c)
 {
-    exitProcess(reportSettledCheck({c.verdict, c.verdictText, c.comment}));
+    handOverSettledCheck({c.verdict, c.verdictText, c.comment});
 }
 
 } // namespace
@@ -204,7 +207,7 @@ void concludeCheck(Verdict verdict, ShortText comment)
 {
     Conclusion c{verdict, comment, {}, 0};
     settleVerdict(c);
-    if (reportSettledCheck != nullptr)
+    if (handOverSettledCheck != nullptr)
         handOver(c);
     const bool named = resultFileArgument != nullptr && resultFileArgument[0] != '\0';
     const bool inResultFile = named && writtenToResultFile(c);

@@ -19,10 +19,10 @@ struct SettledCheck {
     ShortText comment;
 };
 
-// Set by a program that reports in its own form (a judging system's adapter,
-// the visualizer): the conclusion then settles the verdict as always, writes
-// neither the console nor a result file, and hands the settled check to it;
-// the code it returns is the exit code.
-extern uint8_t (*reportSettledCheck)(const SettledCheck& check);
+// Set while a check runs in a caller's own process (harness/inprocess.h):
+// the conclusion settles the verdict as always and hands the settled check
+// to it, which never returns, in place of the report and the end of the
+// process.
+extern void (*handOverSettledCheck)(const SettledCheck& check);
 
 [[noreturn]] void concludeCheck(Verdict verdict, ShortText comment);

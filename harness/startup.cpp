@@ -2,6 +2,7 @@
 
 #include "harness/checkstream.h"
 #include "harness/conclusion.h"
+#include "harness/messages.h"
 #include "platform/process.h"
 
 namespace {
@@ -21,10 +22,7 @@ ShortText bareProgramName(ShortText path)
 // Out of line, with its texts: start-up's own frame stays small.
 [[noreturn, gnu::cold, gnu::noinline]] void failUsage()
 {
-    ShortText usageLine =
-        bareProgramName(shortTextOf(argumentText(0))) + " <input file> <output file> <answer file> [<result file>]"_cp;
-    concludeCheck(Verdict::Failure,
-                  "Тестирующая программа должна вызываться со следующими параметрами:\r\n"_cp + usageLine);
+    concludeCheck(Verdict::Failure, usageHead() + bareProgramName(shortTextOf(argumentText(0))) + usageTail());
 }
 
 } // namespace

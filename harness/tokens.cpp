@@ -5,6 +5,7 @@
 // the jury's files.
 
 #include "harness/checkstream.h"
+#include "harness/messages.h"
 #include "textutil/parseinteger.h"
 
 // One line end is CR LF, a lone CR or a lone LF; LF CR is two line ends.
@@ -26,7 +27,7 @@ ShortText CheckStream::readToken(const CharSet& skipSet, const CharSet& stopSet)
     ShortText text;
     while (!atEnd() && !stopSet.has(lookahead)) {
         if (text.length == ShortText::capacity)
-            report(Verdict::PresentationError, "Слишком длинная строка во входном файле"_cp);
+            report(Verdict::PresentationError, lineTooLongMessage());
         text.bytes[text.length++] = static_cast<char>(lookahead);
         takeRunOutside(stopSet, text);
         takeChar();
@@ -65,7 +66,7 @@ int32_t CheckStream::readNumberGeneral()
 {
     skipChars(BlankChars);
     if (atEnd())
-        report(Verdict::PresentationError, "Неожиданный конец файла, ожидалось целое число"_cp);
+        report(Verdict::PresentationError, noNumberLeftMessage());
     ShortText token = readToken(NoChars, BlankChars);
     ParsedInteger number = parseInteger(token);
     if (number.errorPosition != 0)
@@ -77,5 +78,5 @@ int32_t CheckStream::readNumberGeneral()
 
 void CheckStream::reportNotANumber(const ShortText& token) const
 {
-    report(Verdict::PresentationError, "Вместо \""_cp + token + "\" ожидалось целое число"_cp);
+    report(Verdict::PresentationError, notANumberMessage(token));
 }

@@ -15,15 +15,17 @@
 //
 // The answer file is either the jury's total, one number as the checker
 // reads it, or a reference plan, more than one number: then the total is
-// the sum of the plan's starting counts, once the plan itself passes.
+// the sum of the plan's starting counts, once the plan itself passes. Both
+// checks run in this one process, which starts no other: a judge may allow
+// it none.
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include "jury/common/cli.h"
@@ -162,58 +164,33 @@ bool holdsAPlan(const std::string& answer)
     return std::find_if_not(at, end, isBlank) != end;
 }
 
-// In the child that checks the reference plan. Its starting sum must be a
-// total of 32 bits, and the plan must pass: the check finds it ok against no
-// jury's total, for then it is ok against its own sum too, which only enters
-// the check where a plan is refused for more microphones than the jury's.
-// The sum then goes back on the pipe.
-uint8_t handBackTotal(const SettledCheck& check, const StagePicture& picture, int totalPipe)
+// The jury's total of a reference plan, on a pipe for the contestant's
+// check to read. The plan is checked first, in this process: its starting
+// sum must be a total of 32 bits, and the plan must pass, which the check
+// finds ok against no jury's total, for then it is ok against its own sum
+// too, which only enters the check where a plan is refused for more
+// microphones than the jury's.
+std::optional<CheckFile> totalOfReferencePlan(const char* input, const char* answer)
 {
-    const int64_t total = picture.startLeft + picture.startRight;
-    if (picture.planRead && (total < INT32_MIN || total > INT32_MAX)) {
+    const CheckedPlan reference = checkInThisProcess({input}, {answer}, std::nullopt);
+    const StagePicture& plan = reference.picture;
+    const int64_t total = plan.startLeft + plan.startRight;
+    if (plan.planRead && (total < INT32_MIN || total > INT32_MAX)) {
         fprintf(stderr, "icpc-validator: the answer file holds a plan whose total %lld is no 32-bit number\n",
                 static_cast<long long>(total));
-        return exitJudgeError;
+        return std::nullopt;
     }
-    if (check.verdict != Verdict::Ok) {
+    if (reference.check.verdict != Verdict::Ok) {
         fprintf(stderr, "icpc-validator: the answer file holds a plan that does not pass the test: %s: %s\n",
-                utf8(check.verdictText).c_str(), utf8(check.comment).c_str());
-        return exitJudgeError;
+                utf8(reference.check.verdictText).c_str(), utf8(reference.check.comment).c_str());
+        return std::nullopt;
     }
-    const std::string text = std::to_string(total) + "\r\n";
-    return writeAll(totalPipe, text.data(), text.size()) == 0 ? 0 : exitJudgeError;
-}
-
-// The jury's total of a reference plan, on a pipe for the contestant's
-// check to read: a check runs once a process, so the plan is checked in a
-// child of its own, which writes the total only when the plan passes.
-bool totalOfReferencePlan(const char* input, const char* answer, CheckFile& total)
-{
-    int ends[2];
-    if (pipe2(ends, O_CLOEXEC) != 0) {
+    const CheckFile totalFile = fileHolding(answer, std::to_string(total) + "\r\n");
+    if (totalFile.descriptor < 0) {
         fprintf(stderr, "icpc-validator: no pipe for the answer's total: %s\n", strerror(errno));
-        return false;
+        return std::nullopt;
     }
-    const pid_t child = fork();
-    if (child == 0) {
-        close(ends[0]);
-        checkAndPicture({input}, {answer}, std::nullopt, [&](const SettledCheck& check, const StagePicture& picture) {
-            return handBackTotal(check, picture, ends[1]);
-        });
-    }
-    close(ends[1]);
-    int status = 0;
-    while (child > 0 && waitpid(child, &status, 0) < 0 && errno == EINTR) {
-    }
-    if (child < 0 || WIFSIGNALED(status))
-        fprintf(stderr, "icpc-validator: the answer file's plan could not be checked: %s\n",
-                child < 0 ? strerror(errno) : strsignal(WTERMSIG(status)));
-    if (child < 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        close(ends[0]);
-        return false;
-    }
-    total = {answer, ends[0]};
-    return true;
+    return totalFile;
 }
 
 int validateOutput(int argc, char** argv)
@@ -233,10 +210,11 @@ int validateOutput(int argc, char** argv)
     std::string answerText;
     if (input < 0 || !readWholeFile(argv[2], answerText))
         return exitJudgeError;
-    CheckFile answer = {argv[2]};
-    if (holdsAPlan(answerText) && !totalOfReferencePlan(argv[1], argv[2], answer))
+    std::optional<CheckFile> answer = CheckFile{argv[2]};
+    if (holdsAPlan(answerText) && !(answer = totalOfReferencePlan(argv[1], argv[2])))
         return exitJudgeError;
-    checkAndPicture({argv[1], input}, {"standard input", STDIN_FILENO}, answer, writeFeedback);
+    const CheckedPlan checked = checkInThisProcess({argv[1], input}, {"standard input", STDIN_FILENO}, answer);
+    return writeFeedback(checked.check, checked.picture);
 }
 
 } // namespace

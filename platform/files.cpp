@@ -178,6 +178,7 @@ bool TextReader::refill()
     block = into;
     position = 0;
     limit = static_cast<size_t>(count);
+    keepRoomAt(limit);
     return true;
 }
 

@@ -19,6 +19,7 @@ struct alignas(pageSize) ReadBlock {
 // its owner keeps among the program's small variables, on a page every run
 // touches, so that a file that small, such as every answer file, costs no
 // page of its block; every read after it into block, up to mostPages of it.
+// opening holds openingBytes and the room after them (TextReader).
 struct ReadSpace {
     uint8_t* opening;
     size_t openingBytes;
@@ -29,13 +30,24 @@ struct ReadSpace {
 // Hands out a file's raw bytes one at a time from a block buffer, as stored:
 // no translation of line ends or code pages. Where the text ends before the
 // file does is its owner's rule, which ends it with endAt.
+//
+// The room: after the bytes a read gave, and after the end endAt sets,
+// roomAfterText bytes can always be read, and they hold spaces. A scan may
+// then load a window of up to that many bytes from any byte it may hand
+// out, with no test of where they end, and finds them defined, whatever
+// the block held before: a space is no line end and no digit. What it may
+// take is still bounded by the text's end.
 struct TextReader {
     static constexpr size_t blockSize = sizeof(ReadBlock::bytes);
     static constexpr size_t blockPages = blockSize / pageSize;
+    static constexpr size_t roomAfterText = 64;
+    static constexpr uint8_t roomByte = ' ';
     // Every read after the first fills the block from its start, so the
     // pages a file touches are those of its largest read, and a fresh page
     // costs more than a read: the second read asks for firstReadPages, each
-    // one after it for twice as many as the last, up to the most.
+    // one after it for twice as many as the last, up to the most. Each
+    // leaves the room at the end of its pages, so that the room touches no
+    // page the read did not.
     static constexpr size_t firstReadPages = 2;
     // The bytes the read of that index (0 for the first) asks for.
     static constexpr size_t bytesOfRead(size_t index, size_t openingBytes, size_t mostPages)
@@ -43,7 +55,7 @@ struct TextReader {
         if (index == 0)
             return openingBytes;
         const size_t pages = index - 1 < 8 ? firstReadPages << (index - 1) : mostPages;
-        return (pages < mostPages ? pages : mostPages) * pageSize;
+        return (pages < mostPages ? pages : mostPages) * pageSize - roomAfterText;
     }
 
     int fd;
@@ -76,6 +88,7 @@ struct TextReader {
     {
         limit = offset;
         ended = true;
+        keepRoomAt(offset);
     }
     // The next byte; only while hasBuffered.
     uint8_t readByte() { return block[position++]; }
@@ -97,6 +110,7 @@ struct TextReader {
     }
 
 private:
+    void keepRoomAt(size_t offset) { __builtin_memset(block + offset, roomByte, roomAfterText); }
     void startReading(const ReadSpace& into);
     void readFirst(); // a directory closes fd
 };

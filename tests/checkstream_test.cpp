@@ -396,6 +396,12 @@ TEST_P(StreamTest, LinesAreTheSameInPlace)
          {std::string(15, 'a'), std::string(16, 'b'), std::string(31, 'c'), std::string(32, 'd')}},
         {std::string(255, 'x') + "\r\nnext\n", {std::string(255, 'x'), "next"}},
         {std::string(20, 'e') + "\r\n" + std::string(20, 'f') + "\r\n", {std::string(20, 'e'), std::string(20, 'f')}},
+        // A CR LF at the end of a line window of 64 bytes: its LF the
+        // window's last byte, and the one before.
+        {std::string(30, 'i') + "\r\n" + std::string(30, 'j') + "\r\nk\r\n",
+         {std::string(30, 'i'), std::string(30, 'j'), "k"}},
+        {std::string(61, 'l') + "\r\nm\r\n", {std::string(61, 'l'), "m"}},
+        {std::string(62, 'n') + "\r\no\r\n", {std::string(62, 'n'), "o"}},
         // Without the padding, lines that end two bytes before the text's end.
         {std::string(15, 'g') + "\r\n", {std::string(15, 'g')}},
         {std::string(30, 'h') + "\r\n", {std::string(30, 'h')}},
@@ -466,16 +472,84 @@ TEST_P(StreamTest, PlanValuesAreTakenInPlaceAcrossEveryBlank)
     stream->close();
 }
 
+// The file on a pipe, its first cut bytes in the stream's first read and
+// the rest in the next: a pipe hands out what has been written so far.
+void openCutOnAPipe(CheckStream& stream, bool generalWay, const std::string& content, size_t cut, StreamRole role)
+{
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    ASSERT_EQ(write(ends[1], content.data(), cut), ssize_t(cut));
+    stream.generalReadingOnly = generalWay;
+    stream.openDescriptor(ends[0], "pipe", role);
+    ASSERT_EQ(write(ends[1], content.data() + cut, content.size() - cut), ssize_t(content.size() - cut));
+    close(ends[1]);
+}
+
+// Cut anywhere, before, inside and after each value and each line end, and
+// between the CR and the LF of each CR LF, a file on a pipe gives the values
+// and lines of the whole file read the general way, each followed by the
+// same lookahead: values taken as the plan's are, in batches and by
+// readNumber, and lines as the test's are.
+TEST_P(StreamTest, AFileCutAnywhereOnAPipeReadsAsAWholeOne)
+{
+    const std::string values = "1 0\r\n1\r\n0 17 1\t0\n\n1 -3 $a 1 0 1\r\n0 1 0 1 0 1 0 1 0 1\r\n1\r\n" + padding;
+    const std::string lines = "+ 1 \x8b \x84\r\n- 1 \x8b\r\n\r\n+ 22\n- 22 \x8f\r+ 3 x\r\n- 3\r\n" + padding;
+    openOn(values, StreamRole::Output);
+    std::vector<std::pair<int32_t, uint8_t>> wholeValues;
+    while (!stream->endAfterBlanks())
+        wholeValues.push_back({stream->readNumber(), stream->lookahead});
+    stream->close();
+    openOn(lines, StreamRole::Input);
+    std::vector<std::pair<std::string, uint8_t>> wholeLines;
+    while (!stream->atEnd())
+        wholeLines.push_back({bytes(stream->readLine()), stream->lookahead});
+    stream->close();
+
+    int takenInPlace = 0;
+    for (size_t cut = 1; cut < values.size() - padding.size() + 2; cut++) {
+        SCOPED_TRACE("values cut at " + std::to_string(cut));
+        CheckStream cutStream{};
+        openCutOnAPipe(cutStream, !inPlace(), values, cut, StreamRole::Output);
+        uint8_t batch[64];
+        for (size_t got = 0; got < wholeValues.size();) {
+            const int32_t taken = cutStream.takeBitsInPlace(batch, int32_t(wholeValues.size() - got));
+            for (int32_t i = 0; i < taken; i++)
+                EXPECT_EQ(batch[i], wholeValues[got + size_t(i)].first) << got + size_t(i);
+            got += size_t(taken);
+            takenInPlace += taken;
+            if (taken > 0) {
+                EXPECT_EQ(cutStream.lookahead, wholeValues[got - 1].second) << got - 1;
+            }
+            if (got == wholeValues.size())
+                break;
+            EXPECT_EQ(cutStream.readNumber(), wholeValues[got].first) << got;
+            EXPECT_EQ(cutStream.lookahead, wholeValues[got].second) << got;
+            got++;
+        }
+        EXPECT_TRUE(cutStream.endAfterBlanks());
+        cutStream.close();
+    }
+    for (size_t cut = 1; cut < lines.size() - padding.size() + 2; cut++) {
+        SCOPED_TRACE("lines cut at " + std::to_string(cut));
+        CheckStream cutStream{};
+        openCutOnAPipe(cutStream, !inPlace(), lines, cut, StreamRole::Input);
+        for (const auto& [expected, after] : wholeLines) {
+            std::string line;
+            takenInPlace += nextLine(cutStream, line);
+            EXPECT_EQ(line, expected);
+            EXPECT_EQ(cutStream.lookahead, after);
+        }
+        EXPECT_TRUE(cutStream.atEnd());
+        cutStream.close();
+    }
+    EXPECT_EQ(takenInPlace > 0, inPlace()); // the values and lines reach the way under test
+}
+
 } // namespace
 
-// The words of a line taken in place are those that splitAt gives, and a
-// usual line's words and number are its words' first bytes and integer.
+// The words of a line taken in place are those that splitAt gives, and the
+// integer of its second word is parseInteger's.
 namespace {
-
-struct WordsRow {
-    std::string line;
-    bool usual;
-};
 
 ShortText splitOff(ShortText& line)
 {
@@ -486,46 +560,38 @@ ShortText splitOff(ShortText& line)
 
 TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
 {
-    const WordsRow rows[] = {
-        {"+ 12 \x8b \x84", true},
-        {"- 7 \x8f", true},
-        {"+ 5", true},
-        {"+ 999 \x8b \x84", true}, // the longest usual line
-        {"x 000 y z", true},
-        {"+ 1000 \x8b \x84", false}, // four digits: taken by itself
-        {"x 0000 y z", false},
-        {"+ 1000", false},
-        {"+ 12345 \x8b", false},
-        {"+ 12345 \x8b \x84", false}, // these three of 11 and 12 bytes, past the longest usual line
-        {"+ 1 \x8b \x84 \x84 \x84", false},
-        {"+ 1234 \x8b \x84 x", false},
-        {" + 1 \x8b", false},
-        {"+  1 \x8b", false},
-        {"+ 1 \x8b ", false},
-        {"+ 1\t\x8b \x84", false},
-        {"+ $A \x8b", false},
-        {"+ -1 \x8b", false},
-        {"+ 1 \x8b\x8b \x84", false},
-        {"++ 1 \x8b \x84", false},
-        {"+ 1 \x8b \x84 x", false},
-        {"+ 1 \x8b  \x84", false},
-        {"+", false},
-        {"+ ", false},
-        {"+ 1 " + std::string(30, 'w') + " \x84", false},
-        {"+  1 " + std::string(25, 'w') + " x", false}, // 32 bytes: the wide window's spaces, all of them
-        {"+ 1 " + std::string(24, 'w') + " x y", false},
+    const std::string rows[] = {
+        "+ 12 \x8b \x84",
+        "a 1000 b c",
+        "x 0000 y z",
+        "+ 12345 \x8b \x84",
+        "+ 1 \x8b \x84 \x84 \x84",
+        " + 1 \x8b",
+        "+  1 \x8b",
+        "+ 1 \x8b ",
+        "+ 1\t\x8b \x84",
+        "+ $A \x8b",
+        "+ -1 \x8b",
+        "+ 1 \x8b  \x84",
+        "+",
+        "+ ",
+        "   ",
+        "one",
+        "+ 1 " + std::string(30, 'w') + " \x84",
+        "+  1 " + std::string(25, 'w') + " x", // 32 bytes: the wide window's spaces, all of them
+        "+ 1 " + std::string(24, 'w') + " x y",
+        std::string(200, 'w') + " 7 " + std::string(50, 'v'),
     };
     Scratch files;
-    for (const WordsRow& row : rows) {
-        SCOPED_TRACE(testing::PrintToString(row.line));
-        ShortText rest = shortTextOf(row.line.c_str());
+    for (const std::string& row : rows) {
+        SCOPED_TRACE(testing::PrintToString(row));
+        ShortText rest = shortTextOf(row.c_str());
         const std::string expected[4] = {bytes(splitOff(rest)), bytes(splitOff(rest)), bytes(splitOff(rest)),
                                          bytes(splitOff(rest))};
         // Ended by CR LF, and by LF before a line of words, which no scan may reach.
         for (const std::string lineEnd : {"\r\n", "\n\x84 \x84 \x84\r\n"}) {
-            const char lineEndByte = lineEnd[0];
             CheckStream stream{};
-            stream.open(files.write("line", row.line + lineEnd + padding).c_str(), StreamRole::Input);
+            stream.open(files.write("line", row + lineEnd + padding).c_str(), StreamRole::Input);
             int32_t taken = stream.takeLinesInPlace(1, [&](const LineInPlace& line) {
                 line.splitWords<4>([&](const TextView(&words)[4]) {
                     for (int i = 0; i < 4; i++)
@@ -535,15 +601,6 @@ TEST(LineInPlaceTest, WordsAreThoseOfSplitAt)
                     EXPECT_EQ(number.value, general.value);
                     EXPECT_EQ(number.errorPosition, general.errorPosition);
                 });
-                UsualLine usual;
-                ASSERT_EQ(line.isUsual(usual), row.usual);
-                if (row.usual) {
-                    auto firstByte = [&](int i) { return expected[i].empty() ? lineEndByte : expected[i][0]; };
-                    EXPECT_EQ(usual.first, static_cast<uint8_t>(firstByte(0)));
-                    EXPECT_EQ(usual.third, static_cast<uint8_t>(firstByte(2)));
-                    EXPECT_EQ(usual.fourth, static_cast<uint8_t>(firstByte(3)));
-                    EXPECT_EQ(usual.number, parseInteger(shortTextOf(expected[1].c_str())).value);
-                }
             });
             EXPECT_EQ(taken, 1);
             stream.close();

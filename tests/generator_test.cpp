@@ -3,6 +3,7 @@
 // what it says.
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <set>
@@ -14,6 +15,7 @@
 #include "jury/testfiles/generator.h"
 #include "jury/testfiles/testfile.h"
 #include "tests/support/run.h"
+#include "tests/support/wrongsolutions.h"
 #include "textutil/shorttext.h"
 
 namespace {
@@ -138,30 +140,47 @@ TEST(GeneratorTest, EachShapeHasItsForm)
 {
     for (uint64_t seed = 1; seed <= 4; seed++) {
         SCOPED_TRACE(seed);
+        // Each performer leaves at once to the other wing; the least total is
+        // the largest round of singers at one wing, and non-singers cross
+        // both ways.
         const std::vector<PerformerEvent> stair = factsOf(seed, 3000, named("stair")).test.events;
-        int turns = 0;
+        int64_t largestRound = 0, round = 0;
+        std::set<bool> crossedTo;
         for (size_t i = 0; i < stair.size(); i += 2) {
-            // Each singer enters and leaves at once to the other wing.
-            EXPECT_TRUE(stair[i].enters && stair[i].sings && !stair[i + 1].enters);
+            EXPECT_TRUE(stair[i].enters && !stair[i + 1].enters);
             EXPECT_EQ(stair[i].performer, stair[i + 1].performer);
             EXPECT_NE(stair[i].fromLeft, stair[i + 1].fromLeft);
-            turns += i > 0 && stair[i].fromLeft != stair[i - 2].fromLeft;
+            round = stair[i].sings
+                        ? (i > 0 && stair[i - 2].sings && stair[i - 2].fromLeft == stair[i].fromLeft ? round : 0) + 1
+                        : 0;
+            largestRound = std::max(largestRound, round);
+            if (!stair[i].sings)
+                crossedTo.insert(stair[i + 1].fromLeft);
         }
-        EXPECT_GE(turns, 1);
-        EXPECT_LE(turns, 3);
+        const Plan least = solve(stair);
+        EXPECT_EQ(least.left + least.right, largestRound);
+        EXPECT_EQ(crossedTo.size(), 2u);
 
-        // Whoever leaves is the latest to have entered of those on stage.
-        std::vector<int> stack;
-        for (const PerformerEvent& e : factsOf(seed, 3000, named("nest")).test.events) {
-            if (e.enters) {
-                stack.push_back(e.performer);
-                continue;
+        // Whoever leaves is the latest to have entered of those on stage, and
+        // the nests are as deep as the crowd once the pairs exceed it by the
+        // first pokes and the first nest's emptying and pokes, at most 97.
+        for (int crowd : {4, 10, 1000})
+            EXPECT_EQ(factsOf(seed, crowd + 97, named("nest", crowd)).mostOnStage, crowd) << crowd;
+        for (int crowd : {10, 1000}) {
+            std::vector<int> stack;
+            const Facts nest = factsOf(seed, 3000, named("nest", crowd));
+            for (const PerformerEvent& e : nest.test.events) {
+                if (e.enters) {
+                    stack.push_back(e.performer);
+                    continue;
+                }
+                ASSERT_EQ(stack.back(), e.performer);
+                stack.pop_back();
             }
-            ASSERT_EQ(stack.back(), e.performer);
-            stack.pop_back();
+            EXPECT_EQ(nest.mostOnStage, crowd);
         }
-        EXPECT_EQ(factsOf(seed, 3000, named("nest")).mostOnStage, 10);
 
+        // The stayers enter first and leave last.
         const std::vector<PerformerEvent> longStays = factsOf(seed, 3000, named("long-stays")).test.events;
         size_t longest = 0;
         for (size_t i = 0; i < longStays.size(); i++)
@@ -170,7 +189,7 @@ TEST(GeneratorTest, EachShapeHasItsForm)
                     longest = std::max(longest, j - i);
                     break;
                 }
-        EXPECT_GE(longest, 4800u);
+        EXPECT_GE(longest, 5900u);
 
         EXPECT_LE(factsOf(seed, 3000, named("re-entries")).performers.size(), 7u);
         int leftEvents = factsOf(seed, 3000, named("one-wing")).leftEvents;
@@ -178,12 +197,55 @@ TEST(GeneratorTest, EachShapeHasItsForm)
         EXPECT_EQ(factsOf(seed, 3000, named("all-singers")).singers, 3000);
         EXPECT_EQ(factsOf(seed, 3000, named("no-singers")).singers, 0);
         Plan large = solve(factsOf(seed, 3000, named("large-answer")).test.events);
-        EXPECT_GE(large.left + large.right, 2000);
+        EXPECT_GE(large.left + large.right, 1500);
     }
     std::set<int> wings;
     for (uint64_t seed = 1; seed <= 8; seed++)
         wings.insert(factsOf(seed, 10, named("one-wing")).leftEvents);
     EXPECT_EQ(wings, (std::set<int>{0, 20}));
+}
+
+// The least bound at which a member of the kind finds the least total of
+// the test: every member below it fails the test.
+int64_t reachOf(const std::vector<PerformerEvent>& sequence, const std::function<WrongSolution(int64_t)>& member)
+{
+    const Plan plan = solve(sequence);
+    auto passes = [&](int64_t bound) {
+        return outcomeOf(sequence, planOf(member(bound), sequence), plan.left + plan.right).ok();
+    };
+    int64_t fails = 0, passing = maxEvents;
+    EXPECT_TRUE(passes(passing));
+    while (passing - fails > 1) {
+        const int64_t middle = (fails + passing) / 2;
+        (passes(middle) ? passing : fails) = middle;
+    }
+    return passing;
+}
+
+// How far back the long-range shapes make a solution search, as their
+// comments say: in events for a search bounded in events (the stair in each
+// wing on its own), in candidates for a list of the latest ones, exactly
+// where a shape is built to a count.
+TEST(GeneratorTest, TheLongRangeShapesReachAsFarAsTheySay)
+{
+    for (uint64_t seed = 1; seed <= 2; seed++) {
+        SCOPED_TRACE(seed);
+        for (Search search : {Search::NearestFirst, Search::FarthestFirst}) {
+            const std::vector<PerformerEvent> stair = factsOf(seed, 2700, named("stair")).test.events;
+            for (int wing : {0, 1})
+                EXPECT_GT(reachOf(stair, [&](int64_t w) { return looksBackInto(wing, w, search); }), 2300) << wing;
+            const std::vector<PerformerEvent> longStays = factsOf(seed, 2100, named("long-stays")).test.events;
+            EXPECT_GT(reachOf(longStays, [&](int64_t w) { return looksBack(w, search); }), 4000);
+            for (int crowd : {10, 1000}) {
+                const std::vector<PerformerEvent> nest = factsOf(seed, 3000, named("nest", crowd)).test.events;
+                EXPECT_EQ(reachOf(nest, [&](int64_t k) { return keepsLatest(k, search); }), crowd);
+            }
+            const std::vector<PerformerEvent> large = factsOf(seed, 1800, named("large-answer")).test.events;
+            EXPECT_EQ(reachOf(large, [&](int64_t k) { return keepsLatest(k, search); }), 1800 / 6);
+        }
+        const std::vector<PerformerEvent> longStays = factsOf(seed, 2100, named("long-stays")).test.events;
+        EXPECT_GT(reachOf(longStays, [](int64_t h) { return foresees(h); }), 4000);
+    }
 }
 
 // Which options each shape follows, as its table in the docs says: changing
@@ -193,21 +255,24 @@ TEST(GeneratorTest, EachShapeFollowsItsOptions)
     struct Row {
         const char* name;
         bool singers, crowd, left;
+        int crowd1, crowd2; // asked for, and another: long-stays takes a share of it as stayers
     };
     const Row rows[] = {
-        {"random", true, true, true},       {"stair", false, false, false},    {"nest", false, true, false},
-        {"long-stays", true, true, true},   {"re-entries", true, true, true},  {"one-wing", true, true, false},
-        {"all-singers", false, true, true}, {"no-singers", false, true, true}, {"large-answer", false, true, false},
+        {"random", true, true, true, 3, 10},         {"stair", false, false, false, 3, 10},
+        {"nest", false, true, false, 3, 10},         {"long-stays", true, true, true, 20, 40},
+        {"re-entries", true, true, true, 3, 10},     {"one-wing", true, true, false, 3, 10},
+        {"all-singers", false, true, true, 3, 10},   {"no-singers", false, true, true, 3, 10},
+        {"large-answer", false, true, false, 3, 10},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
-        GeneratorOptions base = named(row.name, 3);
+        GeneratorOptions base = named(row.name, row.crowd1);
         base.singers = base.left = 0.3;
         GeneratorOptions other = base;
         other.singers = 0.7;
         EXPECT_EQ(generateTest(9, 300, base) != generateTest(9, 300, other), row.singers) << "--singers";
         other = base;
-        other.crowd = 10;
+        other.crowd = row.crowd2;
         EXPECT_EQ(generateTest(9, 300, base) != generateTest(9, 300, other), row.crowd) << "--crowd";
         other = base;
         other.left = 0.7;

@@ -1,8 +1,12 @@
 #include "textutil/charset.h"
 
-#ifdef __x86_64__
+// The wide scans: SSE2, and AVX2 where the processor has it, on x86-64.
+#if CHECKER_SSE2 && defined(__x86_64__)
+#define WIDE_SCANS 1
 #include <cpuid.h>
 #include <immintrin.h>
+#else
+#define WIDE_SCANS 0
 #endif
 
 namespace {
@@ -24,7 +28,7 @@ namespace {
     return count;
 }
 
-#ifdef __x86_64__
+#if WIDE_SCANS
 // Whether the processor and the system both support AVX2: three cpuid, each
 // a trap to the hypervisor on a virtual machine.
 bool probeAvx2()
@@ -165,7 +169,7 @@ size_t wideScan(const uint8_t members[4], const uint8_t* bytes, size_t i, size_t
 
 size_t spanOfLongRun(const CharSet& set, const uint8_t* bytes, size_t i, size_t count)
 {
-#ifdef __x86_64__
+#if WIDE_SCANS
     uint8_t members[4];
     if (fewMembers(set, members) > 0)
         i = wideScan<true>(members, bytes, i, count);
@@ -181,7 +185,7 @@ template <uint8_t first, uint8_t second>
 size_t findEither(const uint8_t* bytes, size_t count)
 {
     size_t i = 0;
-#ifdef __x86_64__
+#if WIDE_SCANS
     // Most searches end within a line: sixteen bytes at a time at first,
     // the wide scans for what goes on.
     const __m128i a = _mm_set1_epi8(static_cast<char>(first)), b = _mm_set1_epi8(static_cast<char>(second));

@@ -4,9 +4,7 @@
 #include <stddef.h>
 #include <stdint.h>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#endif
+#include "textutil/simd.h"
 
 // Each member twice: as a bit of words, for the wide scans, and as a byte of
 // members, the cheapest test one byte at a time.
@@ -74,7 +72,7 @@ size_t findLineEnd(const uint8_t* bytes, size_t count);
 // instructions, wherever its ends lie.
 inline uint32_t maskOf16(const uint8_t* bytes, uint8_t a, uint8_t b)
 {
-#ifdef __SSE2__
+#if CHECKER_SSE2
     const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes));
     const __m128i found = a == b ? _mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(a)))
                                  : _mm_or_si128(_mm_cmpeq_epi8(v, _mm_set1_epi8(static_cast<char>(a))),
@@ -91,7 +89,7 @@ inline uint32_t maskOf16(const uint8_t* bytes, uint8_t a, uint8_t b)
 // The 16 bytes from bytes on, all of which must be readable, loaded once
 // for the masks of several bytes.
 struct Bytes16 {
-#ifdef __SSE2__
+#if CHECKER_SSE2
     __m128i v;
     explicit Bytes16(const uint8_t* bytes) : v(_mm_loadu_si128(reinterpret_cast<const __m128i*>(bytes)))
     {

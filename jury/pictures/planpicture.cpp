@@ -13,6 +13,7 @@
 #include "checker/planverification.h"
 #include "checker/testdescription.h"
 #include "harness/checkstream.h"
+#include "harness/inprocess.h"
 #include "jury/common/cli.h"
 #include "jury/common/text.h"
 #include "platform/files.h"
@@ -21,12 +22,11 @@
 
 namespace {
 
-PictureDelivery delivery;
 bool withAnswer;
 
-// Every number the check took from the output, with the moment it was at:
-// the two starting counts, then one value an entrance. The check reads no
-// more than that, so the table never fills.
+// Every number the check took from the output, with the moment its replay
+// was at: the two starting counts (moment 0), then one value an entrance.
+// The check reads no more than that, so the table never fills.
 struct PlanValue {
     int32_t moment, value;
 };
@@ -36,7 +36,7 @@ int32_t planValueCount;
 void notePlanValue(int32_t value)
 {
     if (planValueCount < int32_t(std::size(planValues)))
-        planValues[planValueCount++] = {moment, value};
+        planValues[planValueCount++] = {replay.moment, value};
 }
 
 std::string utf8(const ShortText& text)
@@ -49,8 +49,14 @@ bool judgedThePlan(Verdict verdict)
     return verdict == Verdict::Ok || verdict == Verdict::WrongAnswer || verdict == Verdict::PresentationError;
 }
 
-// The verdict and comment, and the test when the check read it whole: every
-// verdict but a failure comes after the whole test was read.
+// The events of the test, when the check read it whole: every verdict but a
+// failure comes after the whole test was read, within the table.
+int32_t eventsRead()
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(2 * int64_t{eventPairCount}, 0, maxEvents));
+}
+
+// The verdict and comment, and the test when the check read it whole.
 StagePicture testAlone(const SettledCheck& check)
 {
     StagePicture picture;
@@ -62,58 +68,56 @@ StagePicture testAlone(const SettledCheck& check)
     if (!judgedThePlan(check.verdict))
         return picture;
     picture.testRead = true;
-    picture.events.assign(events + 1, events + 1 + 2 * eventPairCount);
+    picture.events.assign(events + 1, events + 1 + eventsRead());
     return picture;
 }
 
-// The last moment whose event the check passed: every one after an ok; the
-// failing one after a wrong answer at an entrance (a singer's moves nothing);
-// none when the starting sum was refused; the one before the value the
-// reading stopped at.
-int32_t lastMomentPassed(const SettledCheck& check, StagePicture& picture)
+// The last moment whose event the check passed, by where its replay ended:
+// every one after an ok; the failing entrance after a wrong answer (none
+// when the starting sum was refused); the one before the moment the reading
+// stopped at.
+int32_t lastMomentPassed(const SettledCheck& check, const PlanReplay& end, StagePicture& picture)
 {
-    const int32_t count = 2 * eventPairCount;
-    const int32_t entranceValues = planValueCount - 2;
     if (check.verdict == Verdict::WrongAnswer) {
-        picture.failedMoment = entranceValues > 0 ? planValues[planValueCount - 1].moment : 0;
-        return picture.failedMoment;
+        picture.failedMoment = end.failedEntrance;
+        return end.failedEntrance;
     }
-    if (check.verdict == Verdict::PresentationError) { // the replay leaves its moment one past the end
-        picture.readingStopped = moment;
-        return moment - 1;
+    if (check.verdict == Verdict::PresentationError) {
+        picture.readingStopped = end.moment;
+        return end.moment - 1;
     }
-    return count;
+    return eventsRead();
 }
 
 // The wings from the start to the last moment passed, by the check's own
-// rule over the values it read. The last moment's counts are the check's own
-// as it ended: the rule is never applied to a moment the check did not pass
-// whole, whose performer may be one the range stop would refuse.
-void replayWings(StagePicture& picture, int32_t last)
+// rule over the values it read, on its own table. The last moment's counts
+// are those the replay ended with: the rule is never applied to a moment
+// the check did not pass whole, whose performer may be one the range stop
+// would refuse.
+void replayWings(StagePicture& picture, const PlanReplay& end, int32_t last)
 {
-    const int64_t endLeft = leftMicrophones, endRight = rightMicrophones;
-    std::fill(std::begin(hasMicrophone), std::end(hasMicrophone), false);
-    leftMicrophones = picture.startLeft;
-    rightMicrophones = picture.startRight;
-    picture.leftCounts = {leftMicrophones};
-    picture.rightCounts = {rightMicrophones};
+    forgetReplay();
+    replay.leftMicrophones = picture.startLeft;
+    replay.rightMicrophones = picture.startRight;
+    picture.leftCounts = {replay.leftMicrophones};
+    picture.rightCounts = {replay.rightMicrophones};
     size_t entrance = 0;
     for (int32_t m = 1; m <= last; m++) {
         const PerformerEvent& event = events[m];
         if (m == last) {
-            leftMicrophones = endLeft;
-            rightMicrophones = endRight;
+            replay.leftMicrophones = end.leftMicrophones;
+            replay.rightMicrophones = end.rightMicrophones;
         } else if (event.enters) {
             moveAtEntrance(event, picture.picks[entrance++]);
         } else {
             moveAtExit(event);
         }
-        picture.leftCounts.push_back(leftMicrophones);
-        picture.rightCounts.push_back(rightMicrophones);
+        picture.leftCounts.push_back(replay.leftMicrophones);
+        picture.rightCounts.push_back(replay.rightMicrophones);
     }
 }
 
-StagePicture pictureOf(const SettledCheck& check)
+StagePicture pictureOf(const SettledCheck& check, const PlanReplay& end)
 {
     StagePicture picture = testAlone(check);
     if (!judgedThePlan(check.verdict))
@@ -127,41 +131,21 @@ StagePicture pictureOf(const SettledCheck& check)
         picture.juryTotal = juryTotal;
     picture.startLeft = planValues[0].value;
     picture.startRight = planValues[1].value;
-    const int32_t last = lastMomentPassed(check, picture);
+    const int32_t last = lastMomentPassed(check, end, picture);
     for (int32_t i = 2; i < planValueCount && planValues[i].moment <= last; i++)
         picture.picks.push_back(planValues[i].value);
-    replayWings(picture, last);
+    replayWings(picture, end, last);
     return picture;
-}
-
-uint8_t reportPicture(const SettledCheck& check)
-{
-    StagePicture picture;
-    try {
-        picture = pictureOf(check);
-    } catch (...) { // out of memory: the verdict alone
-        picture = StagePicture{};
-    }
-    return delivery(check, picture);
-}
-
-uint8_t reportStop(RuntimeStop, const char* line, size_t count)
-{
-    SettledCheck check{Verdict::Failure, "Runtime error"_cp, shortTextOf(line, count)};
-    while (check.comment.length > 0 && (check.comment.bytes[check.comment.length - 1] == '\n' ||
-                                        check.comment.bytes[check.comment.length - 1] == '\r'))
-        check.comment.length--;
-    return delivery(check, testAlone(check));
 }
 
 // The reading end of a pipe that holds text and is closed for writing, or
 // -1. The text fits in the pipe's buffer, so writing it waits for nothing.
-int pipeHolding(const char* text)
+int pipeHolding(const std::string& text)
 {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0)
         return -1;
-    const int error = writeAll(ends[1], text, strlen(text));
+    const int error = writeAll(ends[1], text.data(), text.size());
     close(ends[1]);
     if (error == 0)
         return ends[0];
@@ -177,24 +161,56 @@ void openStream(CheckStream& stream, const CheckFile& file, StreamRole role)
         stream.open(file.name, role);
 }
 
+// The files of the check being run, for the run, which takes no arguments.
+CheckFile inputFile, outputFile, answerFile;
+
+// The run: the streams opened in their order, and the check. Its frames
+// hold nothing with a destructor, as the run is left by a jump.
+void openAndVerify()
+{
+    openStream(inputStream, inputFile, StreamRole::Input);
+    openStream(outputStream, outputFile, StreamRole::Output);
+    if (withAnswer)
+        openStream(answerStream, answerFile, StreamRole::Answer);
+    else // an answer no plan can beat: the check then judges the plan alone
+        answerStream.openDescriptor(pipeHolding("2147483647\r\n"), "no jury's answer", StreamRole::Answer);
+    verifyPlan();
+}
+
 } // namespace
+
+CheckedPlan checkInThisProcess(const CheckFile& input, const CheckFile& output, const std::optional<CheckFile>& answer)
+{
+    platformStart(0, nullptr);
+    forgetReplay();
+    planValueCount = 0;
+    inputFile = input;
+    outputFile = output;
+    withAnswer = answer.has_value();
+    if (withAnswer)
+        answerFile = *answer;
+    outputStream.observeNumbers(notePlanValue);
+    CheckedPlan checked{};
+    runCheckHere(openAndVerify, checked.check); // verifyPlan always ends in the conclusion
+    const PlanReplay end = replay;              // the picture's replay of the values moves the counts again
+    try {
+        checked.picture = pictureOf(checked.check, end);
+    } catch (...) { // out of memory: the verdict alone
+        checked.picture = StagePicture{};
+    }
+    return checked;
+}
 
 void checkAndPicture(const CheckFile& input, const CheckFile& output, const std::optional<CheckFile>& answer,
                      PictureDelivery deliver)
 {
-    delivery = std::move(deliver);
-    withAnswer = answer.has_value();
-    reportSettledCheck = reportPicture;
-    reportRuntimeStop = reportStop;
-    platformStart(0, nullptr);
-    outputStream.observeNumbers(notePlanValue);
-    openStream(inputStream, input, StreamRole::Input);
-    openStream(outputStream, output, StreamRole::Output);
-    if (withAnswer)
-        openStream(answerStream, *answer, StreamRole::Answer);
-    else // an answer no plan can beat: the check then judges the plan alone
-        answerStream.openDescriptor(pipeHolding("2147483647\r\n"), "no jury's answer", StreamRole::Answer);
-    verifyPlan(); // ends the process through reportPicture
+    const CheckedPlan checked = checkInThisProcess(input, output, answer);
+    exitProcess(deliver(checked.check, checked.picture));
+}
+
+CheckFile fileHolding(const char* name, const std::string& text)
+{
+    return {name, pipeHolding(text)};
 }
 
 int openNamedFile(const char* path)

@@ -2,25 +2,26 @@
 
 #include <algorithm>
 
+#include "checker/messages.h"
 #include "checker/testdescription.h"
+#include "harness/messages.h"
 #include "jury/common/text.h"
 #include "textutil/charset.h"
 #include "textutil/parseinteger.h"
 #include "textutil/shorttext.h"
 #include "textutil/textutil.h"
 
-// The checker's comments, as its harness and test description write them;
-// the end-to-end tests compare them with the checker's own.
+// The checker's comments, from the headers its harness and test
+// description write them from.
 namespace {
 
-const std::string tooLong = bytesOf("Слишком длинная строка во входном файле"_cp);
-const std::string noNumber = bytesOf("Неожиданный конец файла, ожидалось целое число"_cp);
-const std::string badPerformer = bytesOf("Неверный номер артиста в тесте"_cp);
+const std::string tooLong = bytesOf(lineTooLongMessage());
+const std::string noNumber = bytesOf(noNumberLeftMessage());
+const std::string badPerformer = bytesOf(badPerformerMessage());
 
 std::string notAnInteger(const std::string& token)
 {
-    ShortText comment = "Вместо \""_cp + shortTextOf(token.data(), token.size()) + "\" ожидалось целое число"_cp;
-    return bytesOf(comment);
+    return bytesOf(notANumberMessage(shortTextOf(token.data(), token.size())));
 }
 
 constexpr size_t longest = ShortText::capacity;

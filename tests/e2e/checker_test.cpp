@@ -1,61 +1,24 @@
 // The whole check on small tests: each row an input, an output and an answer
-// file with the exit code and the exact console report expected.
+// file with the exit code and the exact console report expected, run every
+// way (tests/support/checkcases.h).
 #include <gtest/gtest.h>
 
-#include "harness/inplace.h"
+#include "tests/support/checkcases.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
 namespace {
 
-const std::string checker = CHECKER_BINARY;
-const std::string generalReader = GENERAL_READING_DRIVER;
-
-struct CheckCase {
-    const char* name;
-    std::string input; // code page 866
-    std::string output;
-    std::string answer;
-    int exitCode;
-    std::string report; // standard output; {in} and {ans} stand for the file names
-};
+const Checkers checkers = {CHECKER_BINARY, GENERAL_READING_DRIVER};
 
 std::string better(const std::string& totals)
 {
     return okReport(bytes("Решение лучше чем у жюри: "_cp) + totals);
 }
 
-// Every row runs three ways with the same expected bytes: as it is written;
-// through the checker that reads every line and number the general way;
-// and padded at the end, behind the last event line and value, so that
-// every line and value lies in a read with the room after it that reading
-// in place needs, and is taken in place. The padding is blanks, after a
-// line end on the input: the check reads only blanks there, or takes them
-// for the empty lines that a missing one would give.
-enum class Way { AsWritten, General, InPlace };
-
-const std::string padding(4 * wideWindow, ' ');
-
-RunResult runWay(Way way, const Scratch& files, const CheckCase& c)
-{
-    const std::string tail = way == Way::InPlace ? padding : "";
-    std::vector<std::string> args = {"checker", files.write("input.txt", c.input + (tail.empty() ? "" : "\n") + tail),
-                                     files.write("output.txt", c.output + tail),
-                                     files.write("answer.txt", c.answer + tail)};
-    return runProgram(way == Way::General ? generalReader : checker, args);
-}
-
 void check(const CheckCase& c)
 {
-    SCOPED_TRACE(c.name);
-    for (Way way : {Way::AsWritten, Way::General, Way::InPlace}) {
-        SCOPED_TRACE(way == Way::AsWritten ? "as written" : way == Way::General ? "the general way" : "in place");
-        Scratch files;
-        RunResult run = runWay(way, files, c);
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out,
-                  replaceAll(replaceAll(c.report, "{in}", files.path("input.txt")), "{ans}", files.path("answer.txt")));
-    }
+    expectCase(c, checkers);
 }
 
 // One singer enters from the left and leaves to the right.
@@ -176,18 +139,76 @@ TEST(CheckerTest, InputFile)
         check(c);
 }
 
+// Performer 1 takes a microphone at a wing and leaves to it twice, which
+// puts one microphone more there than the plan started with (the flag is
+// never cleared); then performer 2 enters at the wing given last.
+std::string leavesTwice(const char* wing, const char* lastEntrance)
+{
+    const std::string w = bytes(shortTextOf(wing));
+    return "0 2\r\n+ 1 " + w + "\r\n- 1 " + w + "\r\n- 1 " + w + "\r\n+ 2 " + bytes(shortTextOf(lastEntrance)) + "\r\n";
+}
+
 // Counts are exact: values at the 32-bit edges neither wrap nor stop the run.
 TEST(CheckerTest, CountsAtThe32BitEdges)
 {
+    const std::string leftTwice = leavesTwice("\x8b", "\x8b"), rightTwice = leavesTwice("\x8f", "\x8f");
     const CheckCase cases[] = {
         {"a starting sum above 32 bits", oneSinger, "2147483647 1", "2147483647", 1,
          wrongAnswerReport("Не оптимально - 2147483648 м/ф вместо 2147483647"_cp)},
-        {"a taking from -2147483648 is a shortage", oneSinger, "-2147483648 0 1", "0", 1,
-         wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
-        {"a starting sum below 32 bits", "1 0", "-2147483648 -2147483648", "0", 0,
-         better("-4294967296" + bytes(" м/ф вместо 0"_cp))},
         {"the largest counts pass", oneSinger, "2147483647 0 1", "2147483647", 0, okReport()},
         {"the largest total in hexadecimal", oneSinger, "$7FFFFFFF 0 1", "2147483647", 0, okReport()},
+        // A count pushed past 2147483647 by a performer who leaves twice.
+        {"the left count past 32 bits passes", leftTwice, "2147483647 0 1 0", "2147483647", 0, okReport()},
+        {"the right count past 32 bits passes", rightTwice, "0 2147483647 1 0", "2147483647", 0, okReport()},
+        {"extra text after a count past 32 bits", leftTwice, "2147483647 0 1 0 x", "2147483647", 2,
+         presentationErrorReport("Лишняя информация в выходном файле"_cp)},
+        {"a value missing after a count past 32 bits", leftTwice, "2147483647 0 1", "2147483647", 2,
+         presentationErrorReport(unexpectedEnd)},
+        {"a value of 2 after a count past 32 bits", leftTwice, "2147483647 0 1 2", "2147483647", 2,
+         presentationErrorReport("Встретилось число, отличное от 0 и 1: 2"_cp)},
+        {"no number after a count past 32 bits", leftTwice, "2147483647 0 1 y", "2147483647", 2,
+         presentationErrorReport("Вместо \"y\" ожидалось целое число"_cp)},
+        {"a singer without a microphone after a count past 32 bits", leavesTwice("\x8b", "\x8b \x84"),
+         "2147483647 0 1 0", "2147483647", 1, wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+        {"the right wing short beside a left count past 32 bits", leavesTwice("\x8b", "\x8f"), "2147483647 0 1 1",
+         "2147483647", 1, wrongAnswerReport("Справа недостаток м/ф в момент 4"_cp)},
+        {"the left wing short beside a right count past 32 bits", leavesTwice("\x8f", "\x8b"), "0 2147483647 1 1",
+         "2147483647", 1, wrongAnswerReport("Слева недостаток м/ф в момент 4"_cp)},
+        // A count below -2147483648, and a total that is.
+        {"a taking from -2147483648 is a shortage", oneSinger, "-2147483648 0 1", "0", 1,
+         wrongAnswerReport("Слева недостаток м/ф в момент 1"_cp)},
+        {"a value of 2 at -2147483648, before any move", oneSinger, "-2147483648 0 2", "0", 2,
+         presentationErrorReport("Встретилось число, отличное от 0 и 1: 2"_cp)},
+        {"a singer without a microphone at -2147483648", oneSinger, "-2147483648 0 0", "0", 1,
+         wrongAnswerReport("Поющий исполнитель вышел без м/ф"_cp)},
+        {"a value missing at -2147483648", oneSinger, "-2147483648 0", "0", 2, presentationErrorReport(unexpectedEnd)},
+        {"a starting sum below 32 bits", "1 0", "-2147483648 -2147483648", "0", 0,
+         better("-4294967296" + bytes(" м/ф вместо 0"_cp))},
+        {"a sum just below 32 bits against the lowest total", "1 0", "-2147483648 -1", "-2147483648", 0,
+         better("-2147483649" + bytes(" м/ф вместо -2147483648"_cp))},
+        {"extra text after a sum below 32 bits", "1 0", "-2147483648 -1 x", "0", 2,
+         presentationErrorReport("Лишняя информация в выходном файле"_cp)},
+        {"the lowest counts against the lowest total", "1 0", "-2147483648 0", "-2147483648", 0, okReport()},
+    };
+    for (const CheckCase& c : cases)
+        check(c);
+}
+
+// The fast replay holds a count only up to 2147483647, and each exit may put
+// a microphone back: it replays only from counts that the test's exits
+// cannot carry past that. Performer 1 takes a microphone in one wing and
+// leaves twice to the other, which climbs by two; the last entrance takes
+// none. Padded, both values are taken ahead of the replay, and a replay
+// started one count too high would lose the last of them.
+TEST(CheckerTest, CountsAtTheFastReplaysBound)
+{
+    const std::string toTheRight = bytes("0 2\r\n+ 1 Л\r\n- 1 П\r\n- 1 П\r\n+ 2 Л\r\n"_cp);
+    const std::string toTheLeft = bytes("0 2\r\n+ 1 П\r\n- 1 Л\r\n- 1 Л\r\n+ 2 П\r\n"_cp);
+    const CheckCase cases[] = {
+        {"the right count climbs to 2147483647", toTheRight, "1 2147483645 1 0", "2147483647", 0, okReport()},
+        {"the right count climbs past it", toTheRight, "1 2147483646 1 0", "2147483647", 0, okReport()},
+        {"the left count climbs to 2147483647", toTheLeft, "2147483645 1 1 0", "2147483647", 0, okReport()},
+        {"the left count climbs past it", toTheLeft, "2147483646 1 1 0", "2147483647", 0, okReport()},
     };
     for (const CheckCase& c : cases)
         check(c);
@@ -242,8 +263,9 @@ TEST(CheckerTest, RunTimeStops)
 TEST(CheckerTest, ARunTimeStopWritesNoResultFile)
 {
     Scratch files;
-    RunResult run = runProgram(checker, {"checker", files.write("in", bytes("1 1\n+ 0 Л Д\n- 0 Л"_cp)),
-                                         files.write("out", "1 0 1"), files.write("ans", "1"), files.path("result")});
+    RunResult run =
+        runProgram(checkers.checker, {"checker", files.write("in", bytes("1 1\n+ 0 Л Д\n- 0 Л"_cp)),
+                                      files.write("out", "1 0 1"), files.write("ans", "1"), files.path("result")});
     EXPECT_EQ(run.exitCode, 201);
     EXPECT_EQ(run.out, "Runtime error 201 at hasMicrophone[performer].\r\n");
     EXPECT_FALSE(readFileIfAny(files.path("result")));

@@ -5,6 +5,7 @@
 #include <elf.h>
 #include <fcntl.h>
 #include <functional>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <string>
 #include <sys/resource.h>
@@ -17,15 +18,6 @@
 #include "tests/e2e/jurytools.h"
 #include "tests/support/run.h"
 #include "textutil/shorttext.h"
-
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
-#endif
-#if defined(__SANITIZE_ADDRESS__)
-#define UNDER_ADDRESS_SANITIZER 1
-#endif
 
 namespace {
 
@@ -111,6 +103,9 @@ TEST(IcpcValidatorTest, AnyStandardInputIsReadOnce)
 
 TEST(IcpcValidatorTest, NeedsNoProc)
 {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "a sanitized tool needs /proc for its stack and its leak check";
+#endif
     const struct {
         const char* example;
         StandardInput input;
@@ -291,6 +286,71 @@ TEST(IcpcValidatorTest, TheAnswerIsATotalOrAReferencePlan)
             EXPECT_EQ(readFileIfAny(files.path("judgemessage.txt")), c.said);
         }
     }
+}
+
+// The contestant's check starts from nothing the reference plan's check, or
+// its picture, left: in this test performer 1 leaves before he enters, which
+// a flag of the reference plan's entrance would turn into a microphone put
+// back.
+TEST(IcpcValidatorTest, TheContestantsCheckStartsAfresh)
+{
+    Scratch files;
+    const std::string input = files.write("input", bytes("1 2\r\n- 1 Л\r\n+ 1 Л Н\r\n+ 2 Л Н\r\n- 2 Л\r\n"_cp));
+    const std::string answer = files.write("answer", "1 0\r\n1 0\r\n");
+    RunResult run = runTool("icpc-validator", {input, answer, files.path("")}, StandardInput::onPipe("0 0\r\n0 0\r\n"));
+    EXPECT_EQ(run.exitCode, 42) << run.err;
+    EXPECT_EQ(readFileIfAny(files.path("judgemessage.txt")), "ok\nРешение лучше чем у жюри: 0 м/ф вместо 1\n");
+}
+
+// For the child that runs the adapter: an unprivileged user (nobody, when
+// the test runs as root) who may start no process at all, as under prlimit
+// --nproc=0. The user comes first, so that the limit is not yet passed when
+// it is changed; a fork that still works means the limit does not hold
+// here, and the child ends with noNamespace.
+void withoutTheRightToAProcess()
+{
+    const uid_t nobody = 65534;
+    if (getuid() == 0 && (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0))
+        _exit(noNamespace);
+    const struct rlimit none = {0, 0};
+    if (setrlimit(RLIMIT_NPROC, &none) != 0)
+        _exit(noNamespace);
+    const pid_t probe = fork();
+    if (probe == 0)
+        _exit(0);
+    if (probe > 0) {
+        waitpid(probe, nullptr, 0);
+        _exit(noNamespace);
+    }
+}
+
+// A judge may forbid the validator any process of its own: a reference plan
+// is checked in the adapter's process, and so is the contestant's output.
+TEST(IcpcValidatorTest, AReferencePlanIsCheckedWithoutASecondProcess)
+{
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "a sanitized tool's leak check starts a thread at its exit, which the limit refuses";
+#endif
+    Scratch files;
+    const std::string dir = examples + "/ok";
+    const std::string folder = files.path("feedback");
+    ASSERT_EQ(chmod(files.path("").c_str(), 0755), 0);
+    ASSERT_EQ(mkdir(folder.c_str(), 0777), 0);
+    ASSERT_EQ(chmod(folder.c_str(), 0777), 0);
+    const struct {
+        const char* answer;
+        int exitCode;
+    } rows[] = {{"1 0\r\n1 0 1\r\n", 42}, {"1 1\r\n1 0 1\r\n", 42}, {"0 1\r\n1 0 1\r\n", 1}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.answer);
+        const std::string answer = files.write("answer", row.answer);
+        RunResult run = runTool("icpc-validator", {dir + "/input.txt", answer, folder},
+                                StandardInput::fromFile(dir + "/output.txt"), withoutTheRightToAProcess);
+        if (run.exitCode == noNamespace)
+            GTEST_SKIP() << "no user without the right to a process can be made here";
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+    }
+    EXPECT_EQ(readFileIfAny(folder + "/judgemessage.txt"), "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n");
 }
 
 // What the picture needs is not what the verdict needs: a picture that

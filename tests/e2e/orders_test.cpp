@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include "harness/checkstream.h"
+#include "tests/support/checkcases.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
 
@@ -16,18 +17,9 @@ namespace {
 const std::string checker = CHECKER_BINARY;
 const std::string strace = STRACE_BINARY;
 
-struct OrderCase {
-    const char* name;
-    std::string input; // code page 866
-    std::string output;
-    std::string answer;
-    int exitCode;
-    std::string report; // {in} stands for the input file's name
-};
-
 const std::string unexpectedEnd = bytes("Неожиданный конец файла, ожидалось целое число"_cp);
 
-const OrderCase orderCases[] = {
+const CheckCase orderCases[] = {
     {"the input is read before the plan", "1 x", "y", "1", 5,
      failureReport("Вместо \"x\" ожидалось целое число"_cp, "{in}")},
     {"the plan's two counts before the answer", bytes("1 1\n+ 1 Л Д\n- 1 Л"_cp), "1", "y", 2,
@@ -44,15 +36,8 @@ const OrderCase orderCases[] = {
 
 TEST(OrderTest, TheFirstFaultTheCheckComesToWins)
 {
-    for (const OrderCase& c : orderCases) {
-        SCOPED_TRACE(c.name);
-        Scratch files;
-        std::string in = files.write("in", c.input);
-        RunResult run =
-            runProgram(checker, {"checker", in, files.write("out", c.output), files.write("ans", c.answer)});
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out, replaceAll(c.report, "{in}", in));
-    }
+    for (const CheckCase& c : orderCases)
+        expectCase(c, {checker, GENERAL_READING_DRIVER});
 }
 
 // The files are opened input, output, answer: a fault of the machine at the
@@ -129,7 +114,8 @@ TEST(OrderTest, TheReadsGrowUpToTheirCaps)
     ASSERT_GE(inputReads.size(), 3u);
     EXPECT_EQ(inputReads, readSizesOf(StreamRole::Input, inputReads.size()));
     const std::vector<size_t> expected = readSizesOf(StreamRole::Output, 9);
-    ASSERT_EQ(expected.back(), TextReader::blockSize); // the output is long enough for its reads to grow to it
+    // The output is long enough for its reads to grow to the whole block.
+    ASSERT_EQ(expected.back(), TextReader::blockSize - TextReader::roomAfterText);
     EXPECT_EQ(outputReads, expected);
     EXPECT_EQ(readSizes(calls, ans), readSizesOf(StreamRole::Answer, 2)); // its text, then its end
 }

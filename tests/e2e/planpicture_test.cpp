@@ -19,6 +19,13 @@ const std::string driver = PLANPICTURE_DRIVER;
 const std::string stage = "3 3\r\n+ 1 " + bytes("Л Д"_cp) + "\r\n+ 2 " + bytes("П Н"_cp) + "\r\n- 1 " + bytes("П"_cp) +
                           "\r\n+ 3 " + bytes("П Д"_cp) + "\r\n- 2 " + bytes("Л"_cp) + "\r\n- 3 " + bytes("Л"_cp) +
                           "\r\n";
+// Performer 1 takes the left wing's microphone and leaves to the left twice,
+// bringing one more each time; performer 2 enters at the wing given.
+std::string leavingTwice(const std::string& lastWing)
+{
+    const std::string left = bytes("Л"_cp);
+    return "0 2\r\n+ 1 " + left + "\r\n- 1 " + left + "\r\n- 1 " + left + "\r\n+ 2 " + lastWing + "\r\n";
+}
 // A singer whose number the range stop refuses, if the check ever got to it.
 const std::string strangeSinger = "1 1\r\n+ 1001 " + bytes("Л Д"_cp) + "\r\n- 1001 " + bytes("Л"_cp) + "\r\n";
 
@@ -46,6 +53,14 @@ TEST(PlanPictureTest, HandsOverThePlanAsTheCheckReadIt)
          "1 1\r\n- 1 " + bytes("Л"_cp) + "\r\n+ 1 " + bytes("Л Н"_cp) + "\r\n", "1 0\r\n1\r\n", "1",
          "verdict: ok\ncomment: Решение лучше чем у жюри: 0 м/ф вместо 1\nevents: 2\nstarts: 1 0\npicks: 1\n"
          "left: 1 1 0\nright: 0 0 0\nfailed: 0\nstopped: -1\njury: 1\n"},
+        {"a second exit past 32 bits", leavingTwice(bytes("Л"_cp)), "2147483647 0\r\n1 0\r\n", "2147483647",
+         "verdict: ok\ncomment: \nevents: 4\nstarts: 2147483647 0\npicks: 1 0\n"
+         "left: 2147483647 2147483646 2147483647 2147483648 2147483648\nright: 0 0 0 0 0\n"
+         "failed: 0\nstopped: -1\njury: 2147483647\n"},
+        {"a shortage after a second exit", leavingTwice(bytes("П"_cp)), "2147483647 0\r\n1 1\r\n", "2147483647",
+         "verdict: WA Неверный ответ\ncomment: Справа недостаток м/ф в момент 4\nevents: 4\nstarts: 2147483647 0\n"
+         "picks: 1 1\nleft: 2147483647 2147483646 2147483647 2147483648 2147483648\nright: 0 0 0 0 -1\n"
+         "failed: 4\nstopped: -1\njury: 2147483647\n"},
         {"a shortage", stage, "1 0\r\n1 1 1\r\n", "2",
          "verdict: WA Неверный ответ\ncomment: Справа недостаток м/ф в момент 2\nevents: 6\nstarts: 1 0\n"
          "picks: 1 1\nleft: 1 0 0\nright: 0 0 -1\nfailed: 2\nstopped: -1\njury: 2\n"},
@@ -73,6 +88,9 @@ TEST(PlanPictureTest, HandsOverThePlanAsTheCheckReadIt)
         {"a starting count that is no number", stage, "1 x\r\n", "2",
          "verdict: PE Неверный формат вывода\ncomment: Вместо \"x\" ожидалось целое число\nevents: 6\n"
          "failed: 0\nstopped: 0\njury: -1\n"},
+        {"a negative pair count: no event", "5 -2\r\n+ junk\r\n", "0 0\r\nx", "0",
+         "verdict: PE Неверный формат вывода\ncomment: Лишняя информация в выходном файле\nevents: 0\nstarts: 0 0\n"
+         "picks: \nleft: 0\nright: 0\nfailed: 0\nstopped: 1\njury: 0\n"},
         {"a run-time stop", "1 1\r\n+ 1001 " + bytes("Л Н"_cp) + "\r\n- 1001 " + bytes("Л"_cp) + "\r\n", "1 1\r\n0\r\n",
          "2",
          "verdict: Runtime error\ncomment: Runtime error 201 at hasMicrophone[performer].\nfailed: 0\nstopped: -1\n"
@@ -95,6 +113,9 @@ TEST(PlanPictureTest, HandsOverThePlanAsTheCheckReadIt)
 // pipe of its own: no scratch file, no /proc.
 TEST(PlanPictureTest, VisualizeNeedsNoScratchFileNorProc)
 {
+#ifdef UNDER_ADDRESS_SANITIZER
+    GTEST_SKIP() << "a sanitized tool needs /proc for its stack and its leak check";
+#endif
     const std::string dir = examples + "/better";
     RunResult run = runTool("visualize", {dir + "/input.txt", dir + "/output.txt"}, {}, [] { hideProc(true); });
     if (run.exitCode == noNamespace)

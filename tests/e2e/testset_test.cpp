@@ -1,282 +1,232 @@
-// prepare's default sets against wrong solutions that look right: each is
-// caught (its plan fails, or its total exceeds the answer) by some test of
-// every set, for every seed tried, with the default crowd and with 1000.
-//
-// The wrong solutions are one sweep with a fault each. Without a fault the
-// sweep is right, and the test checks that it passes every test: it keeps
-// the microphones resting in each wing, the crossing non-singers on stage
-// who took one on approval (the carry undone if their wing needs it back),
-// and the loose microphones of such carriers who have left (good in either
-// wing); a singer takes a resting one, else undoes the carry that ends
-// last, else takes a loose one, else a new one; a crossing non-singer takes
-// a resting one, or takes over a carry that ends after his.
+// prepare's default sets against wrong solutions that look right, by kind
+// (tests/support/wrongsolutions.h): every member of every kind fails some
+// test of every set tried, and the right solutions pass them all. A plan
+// fails a test when the checker refuses its total as above the least, or
+// fails it in the replay. The sets are made in the process as prepare makes
+// them and judged by the checker's rules; one set is compared with
+// prepare's files, and its plans judged by the real judge.
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iomanip>
 #include <iostream>
+#include <map>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "checker/testdescription.h"
 #include "jury/solving/solver.h"
+#include "jury/testfiles/generator.h"
 #include "jury/testfiles/testfile.h"
 #include "tests/e2e/jurytools.h"
 #include "tests/support/run.h"
+#include "tests/support/sanitizers.h"
+#include "tests/support/wrongsolutions.h"
 
 namespace {
 
-struct Faults {
-    size_t lookBack = SIZE_MAX; // how many events back a free microphone is still seen
-    size_t kept = SIZE_MAX;     // how many free microphones each list keeps, the latest
-    enum { Never, OnApproval, AtOnce } carry = OnApproval;
-    bool takeOver = true;       // a later carrier who leaves sooner takes the microphone over
-    bool undoLast = true;       // undo the carry that ends last, not the one begun last
-    bool looseFirst = false;    // take a loose microphone before undoing a carry
-    bool firstEntrance = false; // an exit ends the performer's first stay (a map's insert keeps the first)
-    int64_t most = INT64_MAX;   // microphones it can count; one more is taken as there
-};
-
-struct WrongSolution {
+// The sets `prepare DIR --tests N --seed S [--crowd C]` for seeds 1 to
+// seeds; a crowd of 0 is the default.
+struct Sets {
     const char* name;
-    Faults faults;
+    uint64_t tests, seeds;
+    int crowd;
 };
 
-Faults with(void (*change)(Faults&))
+#ifndef UNDER_SANITIZERS
+const Sets everySets[] = {{"20 tests", 20, 50, 0}, {"20 tests, crowd 1000", 20, 50, 1000}, {"10 tests", 10, 20, 0}};
+const unsigned threads = std::max(1u, std::thread::hardware_concurrency());
+#else // fifteen times slower, and slower still on several threads: the first seed only
+const Sets everySets[] = {{"20 tests", 20, 1, 0}, {"20 tests, crowd 1000", 20, 1, 1000}, {"10 tests", 10, 1, 0}};
+const unsigned threads = 1;
+#endif
+
+// Test i of a set, as prepare makes it: P·i/N pairs rounded up (P is 3000),
+// seed S·1000003 + i, the shape of the mix.
+std::string preparedTest(const Sets& sets, uint64_t seed, uint64_t i)
 {
-    Faults faults;
-    change(faults);
-    return faults;
+    GeneratorOptions options;
+    if (sets.crowd > 0)
+        options.crowd = sets.crowd;
+    options.shape = mixedShape(i, sets.tests);
+    const uint64_t pairs = (3000 * i + sets.tests - 1) / sets.tests;
+    return generateTest(seed * 1000003 + i, static_cast<int>(pairs), options);
 }
 
-const WrongSolution wrongSolutions[] = {
-    {"looks back 300 events", with([](Faults& f) { f.lookBack = 300; })},
-    {"keeps the 32 latest", with([](Faults& f) { f.kept = 32; })},
-    {"never carries across", with([](Faults& f) { f.carry = Faults::Never; })},
-    {"carries whenever it can", with([](Faults& f) { f.carry = Faults::AtOnce; })},
-    {"first carrier keeps it", with([](Faults& f) { f.takeOver = false; })},
-    {"undoes the carry begun last", with([](Faults& f) { f.undoLast = false; })},
-    {"takes the loose one first", with([](Faults& f) { f.looseFirst = true; })},
-    {"ends the first stay", with([](Faults& f) { f.firstEntrance = true; })},
-    {"counts 1000 at most", with([](Faults& f) { f.most = 1000; })},
+struct SetTest {
+    std::vector<PerformerEvent> events;
+    int64_t least;
 };
 
-// A free microphone as the sweep sees it.
-struct Candidate {
-    size_t since; // the event it became free at
-    size_t stay;  // its carrier's, for those on approval and loose ones
-    size_t exit;  // that carrier's exit
-};
-
-class Sweep {
-public:
-    Sweep(const std::vector<PerformerEvent>& sequence, const Faults& faults) : events_(sequence), faults_(faults) {}
-
-    Plan run()
-    {
-        std::vector<size_t> open(1001), stayAt;
-        for (size_t t = 0; t < events_.size(); t++) {
-            if (events_[t].enters) {
-                if (!faults_.firstEntrance || open[events_[t].performer] == 0)
-                    open[events_[t].performer] = exitOf_.size() + 1;
-                exitOf_.push_back(t);
-            } else {
-                exitOf_[open[events_[t].performer] - 1] = t;
-            }
-            stayAt.push_back(open[events_[t].performer] - 1);
-        }
-        plan_.picks.assign(exitOf_.size(), 0);
-        from_.assign(exitOf_.size(), 0);
-        holds_.assign(exitOf_.size(), Nothing);
-        for (now_ = 0; now_ < events_.size(); now_++) {
-            if (events_[now_].enters)
-                enter(stayAt[now_], wing(now_));
-            else
-                leave(stayAt[now_], wing(now_));
-        }
-        return plan_;
-    }
-
-private:
-    enum Holding { Nothing, Firmly, OnApproval };
-
-    int wing(size_t t) const { return events_[t].fromLeft ? 0 : 1; }
-    bool seen(const Candidate& c) const { return now_ - c.since <= faults_.lookBack; }
-
-    void keep(std::vector<Candidate>& list, const Candidate& c)
-    {
-        list.push_back(c);
-        if (list.size() > faults_.kept)
-            list.erase(list.begin()); // forgotten: never used again
-    }
-
-    // The seen candidate best given up: the latest, or the one whose carrier leaves last.
-    std::vector<Candidate>::iterator weakest(std::vector<Candidate>& list, bool byExit)
-    {
-        auto best = list.end();
-        for (auto c = list.begin(); c != list.end(); ++c)
-            if (seen(*c) && (best == list.end() || (byExit ? c->exit > best->exit : c->since > best->since)))
-                best = c;
-        return best;
-    }
-
-    bool takeResting(int w)
-    {
-        auto c = weakest(resting_[w], false);
-        if (c == resting_[w].end())
-            return false;
-        resting_[w].erase(c);
-        return true;
-    }
-
-    void undo(std::vector<Candidate>::iterator c, int w)
-    {
-        plan_.picks[c->stay] = 0;
-        holds_[c->stay] = Nothing;
-        onApproval_[w].erase(c);
-    }
-
-    bool undoCarry(int w)
-    {
-        auto c = weakest(onApproval_[w], faults_.undoLast);
-        if (c == onApproval_[w].end())
-            return false;
-        undo(c, w);
-        return true;
-    }
-
-    bool takeLoose(int w)
-    {
-        auto c = weakest(loose_, false);
-        if (c == loose_.end())
-            return false;
-        plan_.picks[c->stay] = from_[c->stay] == w ? 0 : 1;
-        loose_.erase(c);
-        return true;
-    }
-
-    void serve(int w)
-    {
-        if (takeResting(w) || (faults_.looseFirst ? takeLoose(w) || undoCarry(w) : undoCarry(w) || takeLoose(w)))
-            return;
-        if (plan_.left + plan_.right < faults_.most)
-            (w == 0 ? plan_.left : plan_.right)++;
-    }
-
-    void enter(size_t stay, int w)
-    {
-        from_[stay] = w;
-        if (events_[now_].sings) {
-            serve(w);
-            plan_.picks[stay] = 1;
-            holds_[stay] = Firmly;
-            return;
-        }
-        if (faults_.carry == Faults::Never || wing(exitOf_[stay]) == w)
-            return;
-        if (!takeResting(w)) {
-            auto c = weakest(onApproval_[w], true);
-            if (faults_.carry != Faults::OnApproval || !faults_.takeOver || c == onApproval_[w].end() ||
-                c->exit < exitOf_[stay])
-                return;
-            undo(c, w);
-        }
-        plan_.picks[stay] = 1;
-        holds_[stay] = faults_.carry == Faults::AtOnce ? Firmly : OnApproval;
-        if (holds_[stay] == OnApproval)
-            keep(onApproval_[w], {now_, stay, exitOf_[stay]});
-    }
-
-    void leave(size_t stay, int w)
-    {
-        if (holds_[stay] == Firmly)
-            keep(resting_[w], {now_, stay, now_});
-        if (holds_[stay] != OnApproval)
-            return;
-        std::vector<Candidate>& carriers = onApproval_[from_[stay]];
-        auto c = std::find_if(carriers.begin(), carriers.end(), [&](const Candidate& k) { return k.stay == stay; });
-        if (c == carriers.end())
-            return; // forgotten: the carry stands, its microphone unseen
-        carriers.erase(c);
-        keep(loose_, {now_, stay, now_});
-    }
-
-    const std::vector<PerformerEvent>& events_;
-    Faults faults_;
-    Plan plan_;
-    size_t now_ = 0;
-    std::vector<size_t> exitOf_;
-    std::vector<int> from_;
-    std::vector<Holding> holds_;
-    std::vector<Candidate> resting_[2], onApproval_[2], loose_;
-};
-
-// The tests of a judge's table that are not ok.
-std::string notOk(const std::string& table)
+std::vector<SetTest> setOf(const Sets& sets, uint64_t seed)
 {
-    std::string caught;
-    size_t start = 0;
-    for (size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1) {
-        std::string row = table.substr(start, end - start);
-        if (row.find(' ') != std::string::npos && row.find(" tests:") == std::string::npos &&
-            row.substr(row.find(' '), 4) != "  ok")
-            caught += (caught.empty() ? "" : " ") + row.substr(0, row.find(' '));
+    std::vector<SetTest> set;
+    for (uint64_t i = 1; i <= sets.tests; i++) {
+        TestFile test = readTestFile(preparedTest(sets, seed, i));
+        EXPECT_TRUE(test.faults.empty()) << sets.name << ", seed " << seed << ", test " << i;
+        const Plan plan = solve(test.events);
+        set.push_back({test.events, plan.left + plan.right});
     }
+    return set;
+}
+
+// The right solutions, each of the kinds' greedies without its bound, and
+// the one sweep without a fault: they pass every test.
+std::vector<WrongSolution> rightSolutions()
+{
+    std::vector<WrongSolution> right;
+    for (Search search : {Search::NearestFirst, Search::FarthestFirst}) {
+        right.push_back(looksBack(maxEvents, search));
+        right.push_back(keepsLatest(maxEvents, search));
+    }
+    right.push_back(foresees(maxEvents));
+    right.push_back(approval("without a fault", {}));
+    return right;
+}
+
+// How a set catches a solution: by the largest total above the least among
+// its tests, or by a plan that fails (whatever the jury's total).
+struct Catch {
+    int64_t margin = 0;
+    bool fails = false;
+
+    bool caught() const { return fails || margin > 0; }
+    void add(const Outcome& outcome)
+    {
+        margin = std::max(margin, outcome.above);
+        fails = fails || outcome.fails;
+    }
+};
+
+Catch catchOf(const std::vector<SetTest>& set, const WrongSolution& solution)
+{
+    Catch caught;
+    for (const SetTest& test : set)
+        caught.add(outcomeOf(test.events, planOf(solution, test.events), test.least));
     return caught;
 }
 
-// The tests of a set as its names, 01 to 20.
-std::string nameOf(int i)
+// Runs job(0) to job(count - 1) on that many threads.
+void inParallel(size_t count, const std::function<void(size_t)>& job)
 {
-    return (i < 10 ? "0" : "") + std::to_string(i);
+    std::atomic<size_t> next{0};
+    std::vector<std::thread> running;
+    for (unsigned t = 0; t < threads; t++)
+        running.emplace_back([&] {
+            for (size_t i; (i = next++) < count;)
+                job(i);
+        });
+    for (std::thread& thread : running)
+        thread.join();
 }
 
-// The sets of seeds 1 to 5 with this crowd (none: the default): the
-// solver's plans and the right sweep's pass every test, and each wrong
-// solution fails some; the tests that catch it are printed.
-void everySetCatchesEachWrongSolution(const char* crowd)
+// "fails" when every set catches it by a plan that fails; otherwise the
+// smallest margin of the sets that catch it only by their totals.
+std::string smallestMargin(const std::vector<Catch>& catches)
 {
-    Scratch files;
-    const std::string shown = crowd ? std::string("crowd ") + crowd : "default crowd";
-    for (const char* seed : {"1", "2", "3", "4", "5"}) {
-        SCOPED_TRACE(std::string("seed ") + seed + ", " + shown);
-        const std::string name = std::string("set-") + seed, set = files.path(name);
-        std::vector<std::string> options = {"--tests", "20", "--seed", seed, "--plans"};
-        if (crowd)
-            options.insert(options.end(), {"--crowd", crowd});
-        ASSERT_EQ(prepare(set, options).exitCode, 0);
-        std::filesystem::create_directories(set + "-outputs");
-        std::vector<TestFile> tests;
-        for (int i = 1; i <= 20; i++)
-            tests.push_back(readTestFile(readFileIfAny(set + "/" + nameOf(i)).value_or("")));
-        auto judged = [&](const std::function<std::string(int, const TestFile&)>& plan) {
-            for (int i = 1; i <= 20; i++)
-                files.write(name + "-outputs/" + nameOf(i), plan(i, tests[static_cast<size_t>(i - 1)]));
-            return runTool("judge", {set, set + "-outputs"});
-        };
-        RunResult reference =
-            judged([&](int i, const TestFile&) { return readFileIfAny(set + "/" + nameOf(i) + ".plan").value_or(""); });
-        EXPECT_EQ(reference.exitCode, 0) << reference.out;
-        RunResult right = judged([](int, const TestFile& test) { return planText(Sweep(test.events, {}).run()); });
-        EXPECT_EQ(right.exitCode, 0) << right.out;
-        for (const WrongSolution& wrong : wrongSolutions) {
-            RunResult run =
-                judged([&](int, const TestFile& test) { return planText(Sweep(test.events, wrong.faults).run()); });
-            EXPECT_EQ(run.exitCode, 1) << wrong.name << " passes every test";
-            std::cout << "seed " << seed << ", " << shown << ": " << wrong.name << ": " << notOk(run.out) << "\n";
+    int64_t smallest = INT64_MAX;
+    for (const Catch& c : catches)
+        if (!c.fails)
+            smallest = std::min(smallest, c.margin);
+    return smallest == INT64_MAX ? "fails" : std::to_string(smallest);
+}
+
+TEST(TestSetTest, EverySetCatchesEveryMemberOfEveryKind)
+{
+    const std::vector<WrongSolution> wrong = everyWrongSolution(), right = rightSolutions();
+    struct Job {
+        const Sets* sets;
+        uint64_t seed;
+    };
+    std::vector<Job> jobs;
+    for (const Sets& sets : everySets)
+        for (uint64_t seed = 1; seed <= sets.seeds; seed++)
+            jobs.push_back({&sets, seed});
+    std::vector<std::vector<Catch>> wrongCatches(jobs.size()), rightCatches(jobs.size());
+    inParallel(jobs.size(), [&](size_t j) {
+        const std::vector<SetTest> set = setOf(*jobs[j].sets, jobs[j].seed);
+        for (const WrongSolution& solution : wrong)
+            wrongCatches[j].push_back(catchOf(set, solution));
+        for (const WrongSolution& solution : right)
+            rightCatches[j].push_back(catchOf(set, solution));
+    });
+
+    std::map<std::pair<const Sets*, size_t>, std::vector<Catch>> bySets; // the catches of a solution over seeds
+    for (size_t j = 0; j < jobs.size(); j++) {
+        const std::string set = std::string(jobs[j].sets->name) + ", seed " + std::to_string(jobs[j].seed);
+        for (size_t s = 0; s < wrong.size(); s++) {
+            EXPECT_TRUE(wrongCatches[j][s].caught()) << wrong[s].name << " passes every test of " << set;
+            bySets[{jobs[j].sets, s}].push_back(wrongCatches[j][s]);
         }
+        for (size_t s = 0; s < right.size(); s++)
+            EXPECT_FALSE(rightCatches[j][s].caught()) << right[s].name << " fails a test of " << set;
+    }
+    std::cout << "The smallest margin by which a set catches each wrong solution (its total above the least;\n"
+                 "\"fails\": every set has a test its plan fails):\n"
+              << std::left << std::setw(52) << "";
+    for (const Sets& sets : everySets)
+        std::cout << std::setw(24) << sets.name;
+    std::cout << "\n";
+    for (size_t s = 0; s < wrong.size(); s++) {
+        std::cout << std::setw(52) << wrong[s].name;
+        for (const Sets& sets : everySets)
+            std::cout << std::setw(24) << smallestMargin(bySets[{&sets, s}]);
+        std::cout << "\n";
     }
 }
 
-TEST(TestSetTest, EveryDefaultSetCatchesEachWrongSolution)
+// The rows of a judge's table as test name → verdict text.
+std::map<std::string, std::string> verdictsOf(const std::string& table)
 {
-    everySetCatchesEachWrongSolution(nullptr);
+    std::map<std::string, std::string> verdicts;
+    size_t start = 0;
+    for (size_t end; (end = table.find('\n', start)) != std::string::npos; start = end + 1) {
+        const std::string row = table.substr(start, end - start);
+        const size_t gap = row.find("  ");
+        if (gap != std::string::npos && row.find(" tests: ") == std::string::npos)
+            verdicts[row.substr(0, gap)] = row.substr(gap + 2);
+    }
+    return verdicts;
 }
 
-TEST(TestSetTest, EverySetOfTheLargestCrowdCatchesEachWrongSolution)
+// One set, as prepare writes it and as the real judge and checker judge
+// each solution's plans, agrees with the sets made and judged above.
+TEST(TestSetTest, PrepareAndTheRealJudgeAgree)
 {
-    everySetCatchesEachWrongSolution("1000");
+    const Sets sets{"10 tests", 10, 1, 0};
+    Scratch files;
+    const std::string folder = files.path("set");
+    ASSERT_EQ(prepare(folder, {"--tests", "10", "--seed", "1"}).exitCode, 0);
+    const std::vector<SetTest> set = setOf(sets, 1);
+    auto name = [](size_t i) { return (i < 9 ? "0" : "") + std::to_string(i + 1); };
+    for (size_t i = 0; i < set.size(); i++)
+        ASSERT_EQ(readFileIfAny(folder + "/" + name(i)), preparedTest(sets, 1, i + 1)) << name(i);
+    std::vector<WrongSolution> solutions = everyWrongSolution(), right = rightSolutions();
+    solutions.insert(solutions.end(), right.begin(), right.end());
+    const std::string notOptimal = bytes("Не оптимально - "_cp);
+    for (const WrongSolution& solution : solutions) {
+        SCOPED_TRACE(solution.name);
+        const std::string outputs = files.path("outputs");
+        std::filesystem::create_directories(outputs);
+        std::vector<Outcome> outcomes;
+        for (size_t i = 0; i < set.size(); i++) {
+            const Plan plan = planOf(solution, set[i].events);
+            outcomes.push_back(outcomeOf(set[i].events, plan, set[i].least));
+            files.write("outputs/" + name(i), planText(plan));
+        }
+        const std::map<std::string, std::string> verdicts = verdictsOf(runTool("judge", {folder, outputs}).out);
+        ASSERT_EQ(verdicts.size(), set.size());
+        for (size_t i = 0; i < set.size(); i++) {
+            const std::string& verdict = verdicts.at(name(i));
+            EXPECT_EQ(verdict == "ok", outcomes[i].ok()) << name(i) << ": " << verdict;
+            EXPECT_EQ(verdict.find(notOptimal) != std::string::npos, outcomes[i].above > 0)
+                << name(i) << ": " << verdict;
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,18 @@
 
 #include "textutil/shorttext.h"
 
+// Defined where the tests are built under AddressSanitizer, whose run time
+// needs /proc and a thread of its own at a sanitized tool's exit, and /proc
+// for the stack's bounds when the check jumps back to a tool.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__)
+#define UNDER_ADDRESS_SANITIZER 1
+#endif
+
 struct RunResult {
     int exitCode; // -1 when the program did not exit normally
     std::string out;
