@@ -25,16 +25,9 @@
 #include "tests/e2e/jurytools.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "tests/support/sanitizers.h"
 #include "textutil/shorttext.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_SANITIZERS
-#endif
-#endif
-#ifdef __SANITIZE_ADDRESS__
-#define UNDER_SANITIZERS
-#endif
 
 namespace {
 

@@ -13,16 +13,9 @@
 
 #include "tests/e2e/jurytools.h"
 #include "tests/support/run.h"
+#include "tests/support/sanitizers.h"
 #include "textutil/shorttext.h"
 
-#if defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define UNDER_SANITIZERS
-#endif
-#endif
-#ifdef __SANITIZE_ADDRESS__
-#define UNDER_SANITIZERS
-#endif
 
 namespace {
 
@@ -227,11 +220,15 @@ TEST(JuryToolsTest, ATestIsReadUpToTheLargestValidOne)
     }
 }
 
-// In the child: at most 8 MiB of address space and 2 s of processor time.
+// In the child: at most 8 MiB of address space (but under the sanitizers,
+// whose run time reserves terabytes of it) and 2 s of processor time.
 void withinAFewMegabytes()
 {
-    const rlimit memory = {8 << 20, 8 << 20}, processor = {2, 2};
+#ifndef UNDER_SANITIZERS
+    const rlimit memory = {8 << 20, 8 << 20};
     setrlimit(RLIMIT_AS, &memory);
+#endif
+    const rlimit processor = {2, 2};
     setrlimit(RLIMIT_CPU, &processor);
 }
 
@@ -273,11 +270,7 @@ TEST(JuryToolsTest, EndlessFilesAreRefusedInAFewMegabytesAndMilliseconds)
             RunResult run =
                 runTool(row.argv[0], {row.argv.begin() + 1, row.argv.end()},
                         row.onStandardInput ? StandardInput::fromFile(endless) : StandardInput{StandardInput::None, ""},
-#ifdef UNDER_SANITIZERS
-                        {});
-#else
                         withinAFewMegabytes);
-#endif
             EXPECT_LT(childSeconds() - before, 0.1);
             EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
             EXPECT_TRUE(run.err.ends_with(row.line)) << run.err;
