@@ -28,7 +28,6 @@
 #include "tests/support/sanitizers.h"
 #include "textutil/shorttext.h"
 
-
 namespace {
 
 std::string testName(size_t number)

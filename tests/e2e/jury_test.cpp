@@ -16,7 +16,6 @@
 #include "tests/support/sanitizers.h"
 #include "textutil/shorttext.h"
 
-
 namespace {
 
 TEST(JuryToolsTest, GeneratedTestsAreValidAndTheirSolutionsPassOnlyWithTheTrueMinimum)
