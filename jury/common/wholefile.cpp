@@ -224,6 +224,7 @@ bool canWriteWhole(const std::string& path)
         return cannotBeWritten(path, error);
     if (found == Found::Stream)
         return true;
+    const StopsHeld held; // until the trial file is gone again
     std::string temporary;
     const int fd = makeTemporary(target, temporary);
     if (fd < 0)

@@ -548,6 +548,10 @@ int survivors(const std::string& tests)
 int signalRounds(const ScriptedSet& set, size_t first, size_t rounds)
 {
     prctl(PR_SET_CHILD_SUBREAPER, 1);
+    // A stop that comes before judge's start ends the child at once, as it
+    // would judge, whatever handlers the test's own run time has.
+    for (int stop : stops)
+        signal(stop, SIG_DFL);
     std::mt19937 random(static_cast<unsigned>(first));
     int found = 0;
     for (size_t round = first; round < first + rounds; round++) {
@@ -560,8 +564,11 @@ int signalRounds(const ScriptedSet& set, size_t first, size_t rounds)
             dup2(nothing, STDIN_FILENO);
             dup2(nothing, STDOUT_FILENO);
             dup2(nothing, STDERR_FILENO);
-            execl((tools + "/judge").c_str(), "judge", set.tests.c_str(), set.outputs.c_str(), "--checker",
-                  set.checker.c_str(), "--timeout", "0.02", "--jobs", "8", nullptr);
+            // The sanitizers' run time would take the faults' signals for its own.
+            char* const environment[] = {
+                const_cast<char*>("ASAN_OPTIONS=handle_segv=0:handle_sigbus=0:handle_sigfpe=0"), nullptr};
+            execle((tools + "/judge").c_str(), "judge", set.tests.c_str(), set.outputs.c_str(), "--checker",
+                   set.checker.c_str(), "--timeout", "0.02", "--jobs", "8", nullptr, environment);
             _exit(127);
         }
         usleep(std::uniform_int_distribution<useconds_t>(0, 80'000)(random));

@@ -20,6 +20,7 @@
 #include "tests/e2e/jurytools.h"
 #include "tests/support/reports.h"
 #include "tests/support/run.h"
+#include "tests/support/sanitizers.h"
 
 namespace {
 
@@ -433,6 +434,9 @@ TEST(PrepareTest, APlainRunAfterAStopWritesTheSet)
 // was started by.
 TEST(PrepareTest, APackageNeedsNoProc)
 {
+#ifdef UNDER_SANITIZERS
+    GTEST_SKIP() << "the sanitizers' leak check needs /proc at the exit";
+#endif
     Scratch files;
     RunResult run =
         runTool("prepare", {files.path("contest"), "--tests", "2", "--seed", "1", "--package"}, {}, [] { hideProc(); });
