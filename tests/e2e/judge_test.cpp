@@ -286,9 +286,12 @@ TEST(JudgeTest, WhatACheckerLeavesBehindIsEnded)
 // run's output.
 TEST(JudgeTest, TheCheckerRunsAlone)
 {
+    // The mask first, read by the shell's own builtins: the shell blocks
+    // every signal itself while it waits for a command.
     const std::string look =
+        "while read -r line; do case $line in SigBlk*) echo \"$line\" >\"$test.blk\";; esac; done </proc/$$/status; "
         "/bin/sleep 0.2; /bin/readlink /proc/$$/fd/0 >\"$test.env\"; "
-        "/bin/grep -e SigBlk -e SigIgn /proc/$$/status >>\"$test.env\"; /bin/cat /proc/$$/stat >>\"$test.env\"; "
+        "/bin/grep SigIgn /proc/$$/status >>\"$test.env\"; /bin/cat /proc/$$/stat >>\"$test.env\"; "
         "/bin/ls /proc/self/fd >\"$test.fds\"; reply 0";
     ScriptedSet set(std::vector<std::string>(8, look));
     // judge's own standard input is a file, its other descriptors closed.
@@ -301,13 +304,11 @@ TEST(JudgeTest, TheCheckerRunsAlone)
         const std::string test = set.tests + "/" + testName(i);
         EXPECT_EQ(readFileIfAny(test + ".fds"), "0\n1\n2\n3\n") << test << ": 3 is ls's own";
         std::string env = readFileIfAny(test + ".env").value_or("");
-        char blocked[17] = "", ignored[17] = "";
+        EXPECT_EQ(readFileIfAny(test + ".blk"), "SigBlk:\t0000000000000000\n") << test;
+        char ignored[17] = "";
         int pid = 0, group = 0;
-        ASSERT_EQ(sscanf(env.c_str(), "/dev/null\nSigBlk:\t%16s\nSigIgn:\t%16s\n%d (checker) %*c %*d %d", blocked,
-                         ignored, &pid, &group),
-                  4)
+        ASSERT_EQ(sscanf(env.c_str(), "/dev/null\nSigIgn:\t%16s\n%d (checker) %*c %*d %d", ignored, &pid, &group), 3)
             << env;
-        EXPECT_EQ(strtoull(blocked, nullptr, 16), 0u) << env;
         EXPECT_EQ(strtoull(ignored, nullptr, 16) & ((1u << (SIGPIPE - 1)) | (1u << (SIGXFSZ - 1))), 0u) << env;
         EXPECT_EQ(group, pid) << env;
     }
