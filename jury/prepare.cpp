@@ -1,6 +1,6 @@
 // prepare <folder> --tests N --seed S [--pairs P] [--singers SHARE]
 //         [--crowd COUNT] [--left SHARE] [--shape NAME] [--plans | --package
-//         [--name SHORT] [--samples K]] [--force]:
+//         [--name SHORT] [--samples K] [--pictures]] [--force]:
 // writes a ready test set in the layout most judges read: FOLDER/01, 02, ...
 // and each answer FOLDER/01.a, the smallest total; with --plans also each
 // reference plan FOLDER/01.plan. With --package it writes instead a whole
@@ -44,7 +44,7 @@ struct Request {
     std::string folder, shortName = defaultShortName;
     uint64_t tests = 0, seed = 0, pairs = maxEventPairs, samples = 1;
     bool testsGiven = false, seedGiven = false, plans = false, package = false, force = false;
-    bool nameGiven = false, samplesGiven = false;
+    bool nameGiven = false, samplesGiven = false, pictures = false;
     GeneratorOptions options;
     std::string optionWords; // as given, but --force: what writes the same set again
 };
@@ -96,6 +96,10 @@ std::vector<Option> options(Request& request)
              request.shortName = value;
              return request.nameGiven = isShortName(value) || badArgument("--name (a-z and 0-9 only)", value);
          }},
+        flagOption("--pictures",
+                   "have the package's output validator draw each submission's picture, plan.svg, in its feedback "
+                   "folder; with --package only",
+                   request.pictures),
         given(countOption("--samples", "K",
                           "how many of the first tests are the package's samples, 0 to N-1 (default 1); with "
                           "--package only",
@@ -125,8 +129,8 @@ bool optionsAgree(const Request& request)
 {
     if (!request.testsGiven || !request.seedGiven)
         return badArgument("arguments", "a call without --tests or --seed");
-    if (!request.package && (request.nameGiven || request.samplesGiven))
-        return badArgument("arguments", "--name or --samples without --package");
+    if (!request.package && (request.nameGiven || request.samplesGiven || request.pictures))
+        return badArgument("arguments", "--name, --samples or --pictures without --package");
     if (request.package && request.plans)
         return badArgument("arguments", "--plans with --package (its answers are the plans)");
     if (request.package && request.samples >= request.tests)
@@ -292,8 +296,8 @@ int prepare(int argc, char** argv)
     if (terminal)
         fputc('\n', stderr);
     if (request.package &&
-        !writePackageFrame(folders, problemYaml(request.shortName, request.seed, request.optionWords), adapter,
-                           validator))
+        !writePackageFrame(folders, problemYaml(request.shortName, request.seed, request.optionWords, request.pictures),
+                           adapter, validator))
         return exitBrokenCall;
     return stopPending() ? stopped(request, folders, false) : 0;
 }

@@ -136,7 +136,7 @@ std::string packageUuid(const std::string& shortName, uint64_t seed)
            hexDigits(low, 0, 4) + "-" + hexDigits(low, 4, 12);
 }
 
-std::string problemYaml(const std::string& shortName, uint64_t seed, const std::string& options)
+std::string problemYaml(const std::string& shortName, uint64_t seed, const std::string& options, bool pictures)
 {
     return "# The stage microphone problem, written by\n"
            "#   prepare FOLDER " +
@@ -151,7 +151,8 @@ std::string problemYaml(const std::string& shortName, uint64_t seed, const std::
            "\n"
            "license: permission\n"
            "rights_owner: The jury\n"
-           "validation: custom\n";
+           "validation: custom\n" +
+           (pictures ? "validator_flags: " + picturesFlag + "\n" : "");
 }
 
 bool openTestFolders(bool samples, PackageFolders& folders)

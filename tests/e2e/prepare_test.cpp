@@ -329,10 +329,20 @@ TEST(PrepareTest, PackageOptions)
                   .exitCode,
               0);
     EXPECT_EQ(listing(files.path("two/stage2")), packageListing({"01", "02"}, {"03"}));
+    // The output validator draws pictures only when the package asks for them.
+    EXPECT_EQ(readFileIfAny(files.path("two/stage2/problem.yaml")).value_or("").find("validator_flags"),
+              std::string::npos);
+    ASSERT_EQ(prepare(files.path("drawn"), {"--tests", "2", "--seed", "1", "--pairs", "3", "--package", "--pictures"})
+                  .exitCode,
+              0);
+    const std::string yaml = readFileIfAny(files.path("drawn/microphones/problem.yaml")).value_or("");
+    EXPECT_TRUE(yaml.ends_with("validation: custom\nvalidator_flags: --pictures\n")) << yaml;
+    EXPECT_NE(yaml.find("#   prepare FOLDER --tests 2 --seed 1 --pairs 3 --package --pictures\n"), std::string::npos);
 
     const std::pair<std::vector<std::string>, std::string> refused[] = {
-        {{"--name", "stage"}, "prepare: arguments: --name or --samples without --package is not allowed"},
-        {{"--samples", "0"}, "prepare: arguments: --name or --samples without --package is not allowed"},
+        {{"--name", "stage"}, "prepare: arguments: --name, --samples or --pictures without --package is not allowed"},
+        {{"--samples", "0"}, "prepare: arguments: --name, --samples or --pictures without --package is not allowed"},
+        {{"--pictures"}, "prepare: arguments: --name, --samples or --pictures without --package is not allowed"},
         {{"--package", "--plans"},
          "prepare: arguments: --plans with --package (its answers are the plans) is not allowed"},
         {{"--package", "--samples", "3"}, "prepare: --samples: 3 of 3 tests, leaving none secret is not allowed"},
