@@ -3,6 +3,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/uio.h>
 #include <unistd.h>
@@ -51,9 +52,26 @@ int compareKept(const KeptFile& file, const struct stat& target)
     return info.st_dev == target.st_dev && info.st_ino == target.st_ino ? EEXIST : 0;
 }
 
-// Empties the existing file open on fd, unless it is one of the kept files
-// or cannot be told from them. A pipe or a device has nothing to empty.
-int emptyUnlessKept(int fd, const KeptFile* keep, size_t keepCount)
+// Whether count bytes can go at the start of the existing regular file with
+// no part of them failing: within the file-size limit, and with the room
+// reserved where the file system can reserve it (a full disk refuses here).
+// The file's size and bytes are not touched.
+int roomFor(int fd, size_t count)
+{
+    struct rlimit limit;
+    if (getrlimit(RLIMIT_FSIZE, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY && count > limit.rlim_cur)
+        return EFBIG;
+    const off_t length = static_cast<off_t>(count);
+    if (count > 0 && retried([&] { return fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, length); }) != 0 &&
+        errno != EOPNOTSUPP && errno != ENOSYS)
+        return errno;
+    return 0;
+}
+
+// Whether the existing file open on fd may take count bytes: it is none of
+// the kept files, it can be told from them, and a regular one has room for
+// them (regular says which). On any error the file is left as it was.
+int mayWriteExisting(int fd, const KeptFile* keep, size_t keepCount, size_t count, bool& regular)
 {
     struct stat target;
     if (retried([&] { return fstat(fd, &target); }) != 0)
@@ -61,9 +79,21 @@ int emptyUnlessKept(int fd, const KeptFile* keep, size_t keepCount)
     for (size_t i = 0; i < keepCount; i++)
         if (int error = compareKept(keep[i], target); error != 0)
             return error;
-    if (S_ISREG(target.st_mode) && retried([&] { return ftruncate(fd, 0); }) != 0)
-        return errno;
-    return 0;
+    regular = S_ISREG(target.st_mode);
+    return regular ? roomFor(fd, count) : 0;
+}
+
+// After a write that failed part way: a file made for it is removed (or
+// emptied, when made through a symbolic link, whose name is not the
+// file's), an existing one emptied, so that no part of a report is ever
+// taken for one.
+void takeBack(const char* path, int fd, bool isNew)
+{
+    struct stat made, named;
+    if (isNew && fstat(fd, &made) == 0 && lstat(path, &named) == 0 && made.st_dev == named.st_dev &&
+        made.st_ino == named.st_ino && unlink(path) == 0)
+        return;
+    retried([&] { return ftruncate(fd, 0); });
 }
 
 int openForWriting(const char* path, int flags)
@@ -92,6 +122,12 @@ int openResultFile(const char* path, bool& isNew)
 void waitUntilWritable(int fd)
 {
     struct pollfd ready = {fd, POLLOUT, 0};
+    retried([&] { return poll(&ready, 1, -1); });
+}
+
+void waitUntilReadable(int fd)
+{
+    struct pollfd ready = {fd, POLLIN, 0};
     retried([&] { return poll(&ready, 1, -1); });
 }
 
@@ -169,6 +205,10 @@ bool TextReader::refill()
     uint8_t* const into = reads == 0 ? space.opening : space.block->bytes;
     const size_t want = bytesOfRead(reads, space.openingBytes, space.mostPages);
     ssize_t count = retried([&] { return ::read(fd, into, want); });
+    while (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) { // a non-blocking pipe: its bytes are waited for
+        waitUntilReadable(fd);
+        count = retried([&] { return ::read(fd, into, want); });
+    }
     reads++;
     if (count <= 0) {
         error = count < 0 ? errno : 0;
@@ -237,15 +277,23 @@ int writeAll(int fd, iovec* parts, size_t count)
     }
 }
 
+// An existing file is written over from its start and then cut to the
+// bytes written, never emptied first, so that a file refused before the
+// write, or one without room, keeps its bytes.
 int writeNewFile(const char* path, const char* bytes, size_t count, const KeptFile* keep, size_t keepCount)
 {
-    bool isNew;
+    bool isNew, regular = true;
     int fd = openResultFile(path, isNew);
     if (fd < 0)
         return errno;
-    int error = isNew ? 0 : emptyUnlessKept(fd, keep, keepCount);
-    if (error == 0)
+    int error = isNew ? 0 : mayWriteExisting(fd, keep, keepCount, count, regular);
+    if (error == 0) {
         error = writeAll(fd, bytes, count);
+        if (error == 0 && !isNew && regular && retried([&] { return ftruncate(fd, static_cast<off_t>(count)); }) != 0)
+            error = errno;
+        if (error != 0)
+            takeBack(path, fd, isNew);
+    }
     if (::close(fd) != 0 && error == 0 && errno != EINTR)
         error = errno;
     return error;

@@ -128,11 +128,15 @@ struct KeptFile {
     const char* path;
 };
 
-// Creates or empties the file and writes the bytes. Returns the first error
-// of the create, the writes or the close; a created file stays on disk. An
-// existing file is compared with the kept files before anything is written:
-// the same file as one of them is refused with EEXIST and left as it was,
-// and so, with the error, is one that cannot be told from them.
+// Creates the file, or writes over an existing one and cuts it to the bytes,
+// and writes the bytes. Returns the first error of the create, the writes or
+// the close. An existing file is compared with the kept files before
+// anything is written: the same file as one of them is refused with EEXIST
+// and left as it was, and so, with the error, is one that cannot be told
+// from them, and a regular one the bytes would not fit (past the file-size
+// limit, EFBIG; no room on the disk, ENOSPC). A write that fails once begun
+// takes itself back: a file it made is removed, an existing one emptied;
+// never is a part of the bytes left behind.
 int writeNewFile(const char* path, const char* bytes, size_t count, const KeptFile* keep, size_t keepCount);
 
 // Writes all bytes to an open descriptor, waiting while a non-blocking one

@@ -5,6 +5,7 @@
 // clear failure of the check, never in a signal or a verdict against the
 // contestant for the machine's fault.
 #include <fcntl.h>
+#include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <optional>
@@ -268,6 +269,99 @@ TEST(EnvironmentTest, AClosedStdoutPipeKeepsTheExitCode)
     for (const auto& [args, exitCode] : runs)
         EXPECT_EQ(runProgram(checker, args, {}, standardOutputOnAClosedPipe).exitCode, exitCode)
             << args.size() << " arguments";
+}
+
+// A result file that cannot be written holds no part of a report: one the
+// run made is removed, an existing one is left with its bytes where the
+// report would not fit (past the file-size limit, no room on the disk, a
+// reservation refused), and emptied when a write fails once begun. What
+// fits is written, over an existing file's bytes and cut to the report.
+TEST(EnvironmentTest, AResultFileThatCannotBeWrittenHoldsNoPartOfAReport)
+{
+    const std::string report = resultFileReport(0, "ok", "");
+    struct Row {
+        const char* what;
+        std::optional<std::string> earlier; // the result file before the run
+        std::vector<std::string> fault;     // strace's options, when the fault is injected
+        rlim_t sizeLimit;                   // RLIM_INFINITY for none
+        bool filledDisk;
+        int exitCode;
+        std::optional<std::string> after;
+    };
+    const Row rows[] = {
+        {"a new file past the size limit", std::nullopt, {}, 0, false, 5, std::nullopt},
+        {"a new file on a full disk", std::nullopt, {}, RLIM_INFINITY, true, 5, std::nullopt},
+        {"a new file whose write fails",
+         std::nullopt,
+         {"write,writev", "error=EIO"},
+         RLIM_INFINITY,
+         false,
+         5,
+         std::nullopt},
+        {"an existing file past the size limit", "earlier", {}, 10, false, 5, "earlier"},
+        {"an existing empty file on a full disk", "", {}, RLIM_INFINITY, true, 5, ""},
+        {"an existing file whose room is refused",
+         "earlier",
+         {"fallocate", "error=ENOSPC"},
+         RLIM_INFINITY,
+         false,
+         5,
+         "earlier"},
+        {"an existing file whose write fails", "earlier", {"write,writev", "error=EIO"}, RLIM_INFINITY, false, 5, ""},
+        {"an existing file that cannot be cut to the report",
+         "earlier" + std::string(500, '.'),
+         {"ftruncate", "error=EIO"},
+         RLIM_INFINITY,
+         false,
+         5,
+         ""},
+        {"an existing file on a full disk with room in its own blocks", "earlier", {}, RLIM_INFINITY, true, 0, report},
+        {"an existing longer file", std::string(500, '.'), {}, RLIM_INFINITY, false, 0, report},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.what);
+        if (!row.fault.empty() && !haveStrace())
+            continue;
+        Fixture f;
+        const std::string disk = f.files.path("disk"), result = disk + "/result";
+        mkdir(disk.c_str(), 0755);
+        std::vector<std::string> call = {checker, f.input, f.output, f.answer, result};
+        if (!row.fault.empty()) {
+            std::vector<std::string> traced =
+                injection(row.fault[0].c_str(), row.fault[1].c_str(), 1, row.fault[0] == "fallocate" ? "" : result);
+            call.insert(call.begin(), traced.begin(), traced.end());
+            call[0] = strace;
+        }
+        // The run, then what the folder holds, from inside the filled disk's namespace.
+        std::vector<std::string> argv = {"sh", "-c",
+                                         "\"$@\" >/dev/null; echo \"exit $?\"; /bin/ls \"$0\"; "
+                                         "/bin/cat \"$0/result\" 2>/dev/null",
+                                         disk};
+        argv.insert(argv.end(), call.begin(), call.end());
+        std::vector<std::pair<std::string, std::string>> before;
+        if (row.earlier)
+            before.push_back({"result", *row.earlier});
+        std::function<void()> inChild;
+        if (row.filledDisk) {
+            inChild = onAFilledDisk(disk, before);
+        } else {
+            for (const auto& [name, bytes] : before)
+                f.files.write("disk/" + name, bytes);
+            f.files.write("disk/fill", "");
+            const rlim_t limit = row.sizeLimit;
+            inChild = [limit] {
+                const rlimit size = {limit, limit};
+                setrlimit(RLIMIT_FSIZE, &size);
+            };
+        }
+        RunResult run = runProgram("/bin/sh", argv, {}, inChild);
+        if (run.exitCode == noNamespace)
+            GTEST_SKIP() << "no file system of its own can be mounted here";
+        std::string expected = "exit " + std::to_string(row.exitCode) + "\nfill\n";
+        if (row.after)
+            expected += "result\n" + *row.after;
+        EXPECT_EQ(run.out, expected);
+    }
 }
 
 TEST(EnvironmentTest, AFileSizeLimitFailsTheResultFileButNotTheConsole)

@@ -32,7 +32,6 @@ inline RunResult prepare(const std::string& folder, const std::vector<std::strin
 // For a child about to run a tool: a mount namespace of its own without
 // /proc, and with /tmp read-only when asked. Where that cannot be made (not
 // root, no namespaces) the child ends with noNamespace instead.
-inline constexpr int noNamespace = 77;
 inline void hideProc(bool readOnlyTmp = false)
 {
     const bool made = unshare(CLONE_NEWNS) == 0 && mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&

@@ -5,17 +5,16 @@
 // earlier one as it was; and no tool writes over a file its call reads or
 // runs.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <filesystem>
 #include <functional>
 #include <gtest/gtest.h>
 #include <random>
-#include <sched.h>
 #include <set>
 #include <signal.h>
 #include <string>
-#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -196,27 +195,6 @@ TEST(WritingTest, NoToolWritesOverAFileOfItsCall)
     }
 }
 
-// The child makes `folder` a small file system of its own, holding `target`
-// with the bytes "earlier", and fills it; then runs the tool in it, under
-// a shell that prints afterwards what the folder holds.
-std::function<void()> onAFilledDisk(const std::string& folder, const std::string& target)
-{
-    return [folder, target] {
-        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
-            _exit(noNamespace);
-        const int earlier = open((folder + "/" + target).c_str(), O_WRONLY | O_CREAT, 0644);
-        const int fill = open((folder + "/fill").c_str(), O_WRONLY | O_CREAT, 0644);
-        if (earlier < 0 || write(earlier, "earlier", 7) != 7 || fill < 0)
-            _exit(noNamespace);
-        char block[4096] = {};
-        while (write(fill, block, sizeof block) > 0) {
-        }
-        close(earlier);
-        close(fill);
-    };
-}
-
 // On a filled disk and past the file-size limit, each tool's file is not
 // written and leaves the earlier one whole, with no temporary beside it; a
 // set of tests leaves none of its files.
@@ -235,7 +213,7 @@ TEST(WritingTest, AFullDiskOrASizeLimitLeavesTheEarlierFile)
             mkdir(folder.c_str(), 0755);
             std::vector<std::string> argv = {"sh", "-c", script, folder};
             argv.insert(argv.end(), call.argv.begin(), call.argv.end());
-            std::function<void()> inChild = onAFilledDisk(folder, "target");
+            std::function<void()> inChild = onAFilledDisk(folder, {{"target", "earlier"}});
             if (!filled) {
                 calls.files.write("disk/target", "earlier");
                 calls.files.write("disk/fill", "");
@@ -261,12 +239,17 @@ TEST(WritingTest, AStopLeavesTheEarlierFileOrTheWholeNewOne)
     std::mt19937 random(1);
     for (const Calls::Call& call : calls.writing(target)) {
         calls.files.write("target", "earlier");
+        const auto start = std::chrono::steady_clock::now();
         ASSERT_EQ(runProgram(call.argv[0], call.argv, call.input).exitCode, 0);
+        // The stops come within the time a whole run takes, and a little after.
+        const auto runTime =
+            std::chrono::duration_cast<std::chrono::microseconds>((std::chrono::steady_clock::now() - start) * 6 / 5);
         const std::string whole = readFileIfAny(target).value_or("");
         size_t stopped = 0;
         for (int round = 0; round < 40; round++) {
             calls.files.write("target", "earlier");
-            const useconds_t delay = std::uniform_int_distribution<useconds_t>(0, 20'000)(random);
+            const auto delay = static_cast<useconds_t>(
+                std::uniform_int_distribution<long long>(0, static_cast<long long>(runTime.count()))(random));
             RunResult run = runProgram(call.argv[0], call.argv, call.input, {}, [delay] {
                 const pid_t tool = getpid();
                 if (fork() == 0) {

@@ -5,9 +5,11 @@
 #include <fcntl.h>
 #include <fstream>
 #include <pty.h>
+#include <sched.h>
 #include <signal.h>
 #include <sstream>
 #include <stdexcept>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <system_error>
 #include <termios.h>
@@ -155,6 +157,27 @@ void standardOutputOnAClosedPipe()
 void standardOutputInto(const std::string& path)
 {
     dup2(open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644), STDOUT_FILENO);
+}
+
+std::function<void()> onAFilledDisk(const std::string& folder,
+                                    const std::vector<std::pair<std::string, std::string>>& files)
+{
+    return [folder, files] {
+        if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+            mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
+            _exit(noNamespace);
+        for (const auto& [name, bytes] : files) {
+            const int fd = open((folder + "/" + name).c_str(), O_WRONLY | O_CREAT, 0644);
+            if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()))
+                _exit(noNamespace);
+            close(fd);
+        }
+        const int fill = open((folder + "/fill").c_str(), O_WRONLY | O_CREAT, 0644);
+        char block[4096] = {};
+        while (fill >= 0 && write(fill, block, sizeof block) > 0) {
+        }
+        close(fill);
+    };
 }
 
 RunResult runOnTerminal(const std::string& binary, const std::vector<std::string>& argv,

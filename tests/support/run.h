@@ -55,6 +55,17 @@ RunResult runProgram(const std::string& binary, const std::vector<std::string>& 
 void standardOutputOnAClosedPipe();
 void standardOutputInto(const std::string& path);
 
+// How a child ends where it cannot make the mount namespace it was asked
+// for (not root, no namespaces).
+inline constexpr int noNamespace = 77;
+
+// For inChild: `folder` a small file system of the child's own (a tmpfs in a
+// mount namespace of its own), holding the files given, then filled to its
+// last byte by a file "fill" beside them. What is there afterwards is seen
+// only from inside: run a shell that runs the program and then shows it.
+std::function<void()> onAFilledDisk(const std::string& folder,
+                                    const std::vector<std::pair<std::string, std::string>>& files);
+
 // Like runProgram, with standard output on a pseudo-terminal in raw mode.
 RunResult runOnTerminal(const std::string& binary, const std::vector<std::string>& argv,
                         const std::vector<std::string>& environment);
