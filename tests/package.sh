@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A problem package as judges take it: prepare --package, then the problem
-# tool kit's verifyproblem on the package with three submissions written here
+# A problem package as judges take it: prepare --package, with and without
+# --pictures, then the problem tool kit's verifyproblem on each package with
+# three submissions written here
 # (the jury's solver, its plan one microphone short, and words for a plan),
 # each of which must get the verdict of its folder, with no error and no
 # warning but the two that the problem's own files bring: code page 866 in
@@ -25,9 +26,6 @@ fail() {
 }
 
 tests=5
-"$jury/prepare" "$scratch" --tests $tests --seed 11 --package --name stagemics
-package=$scratch/stagemics
-
 # The jury's solver on the test, its plan on standard output; short.py first
 # takes one microphone away from a wing that has one.
 solver() {
@@ -43,11 +41,12 @@ with tempfile.TemporaryDirectory() as folder:
         plan = f.read()
 EOF
 }
-mkdir -p "$package/submissions/accepted" "$package/submissions/wrong_answer"
+submissions=$scratch/submissions
+mkdir -p "$submissions/accepted" "$submissions/wrong_answer"
 {
   solver
   echo 'sys.stdout.buffer.write(plan)'
-} >"$package/submissions/accepted/solver.py"
+} >"$submissions/accepted/solver.py"
 {
   solver
   cat <<'EOF'
@@ -59,23 +58,33 @@ else:
     right -= 1
 sys.stdout.buffer.write(b"%d %d\r\n" % (left, right) + rest)
 EOF
-} >"$package/submissions/wrong_answer/short.py"
-echo 'print("all the microphones on the left")' >"$package/submissions/wrong_answer/garbage.py"
+} >"$submissions/wrong_answer/short.py"
+echo 'print("all the microphones on the left")' >"$submissions/wrong_answer/garbage.py"
 
-status=0
-"$verify" "$package" -p config validators data submissions >"$scratch/log" 2>&1 || status=$?
-log=$(cat "$scratch/log")
 explain() {
   echo "$log" >&2
   fail "$@"
 }
-[ $status = 0 ] || explain "verifyproblem exited with $status"
-grep -qxF "stagemics tested: 0 errors, $((2 * tests)) warnings" <<<"$log" || explain "not 0 errors and $((2 * tests)) warnings"
-for verdict in "AC submission solver.py" "WA submission short.py" "WA submission garbage.py"; do
-  grep -qE "^ +$verdict \(Python 3\) OK: ${verdict%% *} " <<<"$log" || explain "no \"$verdict ... OK\""
-done
-data="^WARNING The file $package/data/(sample|secret)/[0-9]+"
-others=$(grep -E '^(WARNING|ERROR)' <<<"$log" | grep -vE "$data\.in could not be decoded as utf-8$" |
-  grep -vE "$data\.ans contains non-standard line breaks\.$" || true)
-[ -z "$others" ] || explain "warnings other than code page 866 and CR LF: $others"
+# The package as prepare writes it unless asked, and with the pictures, whose
+# flag the tool kit passes to the output validator, as judges do.
+verifyPackage() {
+  local folder=$scratch/package$1
+  "$jury/prepare" "$folder" --tests $tests --seed 11 --package --name stagemics $1
+  local package=$folder/stagemics
+  cp -r "$submissions" "$package/submissions"
+  local status=0
+  "$verify" "$package" -p config validators data submissions >"$scratch/log" 2>&1 || status=$?
+  log=$(cat "$scratch/log")
+  [ $status = 0 ] || explain "verifyproblem exited with $status"
+  grep -qxF "stagemics tested: 0 errors, $((2 * tests)) warnings" <<<"$log" || explain "not 0 errors and $((2 * tests)) warnings"
+  for verdict in "AC submission solver.py" "WA submission short.py" "WA submission garbage.py"; do
+    grep -qE "^ +$verdict \(Python 3\) OK: ${verdict%% *} " <<<"$log" || explain "no \"$verdict ... OK\""
+  done
+  local data="^WARNING The file $package/data/(sample|secret)/[0-9]+" others
+  others=$(grep -E '^(WARNING|ERROR)' <<<"$log" | grep -vE "$data\.in could not be decoded as utf-8$" |
+    grep -vE "$data\.ans contains non-standard line breaks\.$" || true)
+  [ -z "$others" ] || explain "warnings other than code page 866 and CR LF: $others"
+}
+verifyPackage ""
+verifyPackage --pictures
 echo "package test: ok"

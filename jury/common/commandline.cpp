@@ -177,7 +177,7 @@ bool answersHelpAlone(const CommandLine& line, int argc, char** argv, int& exitC
 std::string helpText(const CommandLine& line)
 {
     const std::string& name = programName();
-    std::string text = "usage: " + name + (line.options.empty() ? "" : " [options]") +
+    std::string text = "usage: " + name + (line.options.empty() || line.fixedCall ? "" : " [options]") +
                        (line.arguments.empty() ? "" : " " + line.arguments) + "\n";
     appendWrapped(text, line.about, 0, 0);
     text += "\nOptions:\n";
@@ -185,7 +185,12 @@ std::string helpText(const CommandLine& line)
     appendOption(text, "      --version", "print the name and the version and exit");
     for (const Option& option : line.options)
         appendOption(text, shownNames(option), option.help);
-    if (!line.options.empty())
+    if (line.fixedCall)
+        appendWrapped(text,
+                      "These options are words among the arguments after the third, which are otherwise ignored; -h, "
+                      "--help and --version are answered only as the one argument.",
+                      0, 0);
+    else if (!line.options.empty())
         appendWrapped(text,
                       "Options stand anywhere among the arguments, their values as --name VALUE or --name=VALUE; "
                       "-- ends the options.",

@@ -46,6 +46,10 @@ struct CommandLine {
     std::vector<ExitCode> exits;  // the tool's own; 2 and 3 are added unless given here
     std::string example;          // what follows the program's name in the example
     std::string exampleSays = ""; // what the example does
+    // For a program whose call those who run it fix (the adapter): its
+    // options are words among their arguments, which it takes wherever they
+    // stand, and the help says so.
+    bool fixedCall = false;
 };
 
 inline constexpr size_t anyNumber = SIZE_MAX;

@@ -204,14 +204,19 @@ void CallFiles::addDescriptor(int fd, const std::string& shown)
 
 bool CallFiles::allow(const std::string& target) const
 {
+    return allowAt(AT_FDCWD, target, target);
+}
+
+bool CallFiles::allowAt(int folder, const std::string& name, const std::string& shown) const
+{
     struct stat info;
-    if (stat(target.c_str(), &info) != 0) {
+    if (fstatat(folder, name.c_str(), &info, 0) != 0) {
         return namesNoFile(errno) ||
-               complain(target, std::string("cannot be told from the files this call reads: ") + strerror(errno));
+               complain(shown, std::string("cannot be told from the files this call reads: ") + strerror(errno));
     }
     for (const Identity& file : files_)
         if (file.device == info.st_dev && file.inode == info.st_ino)
-            return complain(target, "is " + file.shown + ", which this call " + file.how + "; not written over");
+            return complain(shown, "is " + file.shown + ", which this call " + file.how + "; not written over");
     return true;
 }
 

@@ -57,6 +57,9 @@ public:
     // Whether target may be written: it is none of these files. False, with
     // the line, when it is one of them, or when what it is cannot be told.
     bool allow(const std::string& target) const;
+    // The same for the entry `name` of the folder open on descriptor folder,
+    // told by shown.
+    bool allowAt(int folder, const std::string& name, const std::string& shown) const;
 
 private:
     struct Identity {

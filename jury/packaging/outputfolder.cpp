@@ -10,6 +10,8 @@
 #include <system_error>
 #include <unistd.h>
 
+#include "jury/common/stops.h"
+
 namespace {
 
 const std::string temporaryEnd = ".part";
@@ -89,6 +91,18 @@ bool OutputFolder::open(const char* tool, const std::string& path)
     return fd_ >= 0 || failToOpen(AT_FDCWD, path_, path_);
 }
 
+bool OutputFolder::openExisting(const char* tool, const std::string& path)
+{
+    tool_ = tool;
+    path_ = path;
+    while (path_.size() > 1 && path_.back() == '/')
+        path_.pop_back();
+    fd_ = ::open(path_.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd_ < 0)
+        return fail(path_, "not a folder that can be written", errno);
+    return faccessat(fd_, ".", W_OK, 0) == 0 || fail(path_, "not a folder that can be written", errno);
+}
+
 bool OutputFolder::openFolder(const std::string& name, OutputFolder& folder) const
 {
     folder.tool_ = tool_;
@@ -149,8 +163,12 @@ void OutputFolder::removeFolderIfEmpty(const std::string& name) const
     unlinkat(fd_, name.c_str(), AT_REMOVEDIR);
 }
 
-bool OutputFolder::write(const std::vector<NewFile>& files) const
+bool OutputFolder::write(const std::vector<NewFile>& files, const CallFiles* kept) const
 {
+    for (const NewFile& file : files)
+        if (kept != nullptr && !kept->allowAt(fd_, file.name, shown(file.name)))
+            return false;
+    const StopsHeld held;
     for (size_t made = 0; made < files.size(); made++)
         if (int error = writeTemporary(files[made]); error != 0)
             return undo(files, made, 0, files[made].name, error);
@@ -163,6 +181,7 @@ bool OutputFolder::write(const std::vector<NewFile>& files) const
 int OutputFolder::writeTemporary(const NewFile& file) const
 {
     const std::string temporary = temporaryName(file.name);
+    unlinkat(fd_, temporary.c_str(), 0); // one a killed run left, or a link planted there
     int fd = openat(fd_, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
                     file.executable ? 0777 : 0666);
     if (fd < 0)

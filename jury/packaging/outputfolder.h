@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "jury/common/wholefile.h"
+
 struct NewFile {
     std::string name;
     std::string bytes;
@@ -29,6 +31,10 @@ public:
     // parents may be symbolic links; the folder itself may not. The tool's
     // name begins every line this folder and those opened in it print.
     bool open(const char* tool, const std::string& path);
+
+    // Opens the folder at path, which must be there (a symbolic link to one
+    // is followed: the folder is the caller's), and can be written.
+    bool openExisting(const char* tool, const std::string& path);
 
     // Opens the folder `name` in this one, making it when missing; a symbolic
     // link there is refused.
@@ -57,9 +63,11 @@ public:
 
     // Writes the files, replacing entries of the same names: each goes to
     // its temporary name first, and only when all are written are they
-    // renamed into place. On a failure none of them is left behind, neither
-    // written nor temporary.
-    bool write(const std::vector<NewFile>& files) const;
+    // renamed into place, the stop signals held meanwhile. On a failure none
+    // of them is left behind, neither written nor temporary. An entry that
+    // is one of the files in kept (links followed) is refused before
+    // anything is written.
+    bool write(const std::vector<NewFile>& files, const CallFiles* kept = nullptr) const;
 
     const std::string& path() const { return path_; }
 

@@ -4,6 +4,7 @@
 #include <functional>
 #include <vector>
 
+#include "jury/common/validatorflags.h"
 #include "jury/packaging/setlayout.h"
 
 namespace {

@@ -27,10 +27,6 @@ bool isShortName(const std::string& name);
 // machine: a UUID of version 8 (its bits our own) drawn from both.
 std::string packageUuid(const std::string& shortName, uint64_t seed);
 
-// The word in the output validator's flags that has it draw a picture of
-// each submission into its feedback folder.
-inline const std::string picturesFlag = "--pictures";
-
 // problem.yaml, with the options that write the same package again in a
 // comment; with pictures, the validator's flag that asks for them.
 std::string problemYaml(const std::string& shortName, uint64_t seed, const std::string& options, bool pictures);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <elf.h>
 #include <fcntl.h>
+#include <filesystem>
 #include <functional>
 #include <grp.h>
 #include <gtest/gtest.h>
@@ -29,45 +30,81 @@ struct AdapterCase {
     std::string judgeMessage; // UTF-8
 };
 
+// The adapter on an example, with the judge's arguments after the three.
 RunResult validate(const std::string& example, const std::string& feedback, const StandardInput& output,
-                   const std::function<void()>& inChild = {})
+                   const std::function<void()>& inChild = {}, const std::vector<std::string>& judges = {"--pictures"})
 {
     const std::string dir = examples + "/" + example;
-    return runTool("icpc-validator", {dir + "/input.txt", dir + "/answer.txt", feedback}, output, inChild);
+    std::vector<std::string> arguments = {dir + "/input.txt", dir + "/answer.txt", feedback};
+    arguments.insert(arguments.end(), judges.begin(), judges.end());
+    return runTool("icpc-validator", arguments, output, inChild);
 }
 
+const std::string betterThanTheJury =
+    "the plan needs 1 microphones, fewer than the jury's answer of 2: the answer file is wrong";
+
 // The output validator of ICPC-style judges: the checker's verdicts as 42 and
-// 43, and the verdict and comment in UTF-8 in the feedback folder.
+// 43, and the verdict and comment in UTF-8 in the feedback folder; a plan
+// better than the jury's a judging error, which the judge shows its jury.
+// The picture is drawn only when the judge's arguments ask for it, wherever
+// they ask.
 TEST(IcpcValidatorTest, ExamplesEndInTheJudgesExitCodesWithTheirMessage)
 {
     const AdapterCase cases[] = {
         {"ok", 42, "ok\n\n"},
-        {"better", 42, "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n"},
+        {"better", 1, "judging error: " + betterThanTheJury + "\nok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n"},
         {"shortage", 43, shortageMessage},
         {"singer", 43, "WA Неверный ответ\nПоющий исполнитель вышел без м/ф\n"},
         {"too-many", 43, "WA Неверный ответ\nНе оптимально - 2 м/ф вместо 1\n"},
         {"format", 43, "PE Неверный формат вывода\nВместо \"1,\" ожидалось целое число\n"},
     };
     for (const AdapterCase& c : cases) {
-        SCOPED_TRACE(c.example);
-        Scratch feedback;
-        const std::string dir = examples + "/" + c.example;
-        RunResult run = runTool("icpc-validator", {dir + "/input.txt", dir + "/answer.txt", feedback.path(""), "extra"},
-                                StandardInput::fromFile(dir + "/output.txt"));
-        EXPECT_EQ(run.exitCode, c.exitCode);
-        EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "");
-        EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), c.judgeMessage);
-        // The picture beside it, with the failing moment marked when there is one.
-        std::string picture = readFileIfAny(feedback.path("plan.svg")).value_or("");
-        EXPECT_EQ(picture.rfind("<?xml", 0), 0u);
-        EXPECT_EQ(picture.find("class=\"failure-moment\"") != std::string::npos,
-                  std::string(c.example) == "shortage" || std::string(c.example) == "singer");
+        for (const std::vector<std::string>& judges :
+             {std::vector<std::string>{"extra"}, {"extra", "--pictures"}, {"--pictures", "extra"}}) {
+            SCOPED_TRACE(c.example + testing::PrintToString(judges));
+            Scratch feedback;
+            RunResult run = validate(c.example, feedback.path(""),
+                                     StandardInput::fromFile(examples + "/" + c.example + "/output.txt"), {}, judges);
+            EXPECT_EQ(run.exitCode, c.exitCode);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, c.exitCode == 1 ? "icpc-validator: " + betterThanTheJury + "\n" : "");
+            EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), c.judgeMessage);
+            // The picture beside it, with the failing moment marked when there is one.
+            const bool drawn = std::find(judges.begin(), judges.end(), "--pictures") != judges.end();
+            std::string picture = readFileIfAny(feedback.path("plan.svg")).value_or("");
+            EXPECT_EQ(picture.rfind("<?xml", 0), drawn ? 0u : std::string::npos);
+            EXPECT_EQ(picture.find("class=\"failure-moment\"") != std::string::npos,
+                      drawn && (std::string(c.example) == "shortage" || std::string(c.example) == "singer"));
+        }
     }
 }
 
-// Standard input is read once, as it comes, whatever it is: the picture
-// takes what it needs from that one reading.
+// For the child: standard input a pipe set non-blocking, as a judge may hand
+// it over, whose writer sends the bytes in two halves a while apart and
+// keeps it open a while after: a read finds it empty before its end.
+std::function<void()> onANonBlockingPipe(const std::string& bytes)
+{
+    return [bytes] {
+        int ends[2];
+        if (pipe(ends) != 0)
+            _exit(noNamespace);
+        if (fork() == 0) {
+            close(ends[0]);
+            const size_t half = bytes.size() / 2;
+            bool written = write(ends[1], bytes.data(), half) == ssize_t(half);
+            usleep(100'000);
+            written = written && write(ends[1], bytes.data() + half, bytes.size() - half) > 0;
+            usleep(100'000);
+            _exit(written ? 0 : 1);
+        }
+        close(ends[1]);
+        dup2(ends[0], STDIN_FILENO);
+        fcntl(STDIN_FILENO, F_SETFL, fcntl(STDIN_FILENO, F_GETFL) | O_NONBLOCK);
+    };
+}
+
+// Standard input is read once, as it comes, whatever it is, a non-blocking
+// pipe waited on: the picture takes what it needs from that one reading.
 TEST(IcpcValidatorTest, AnyStandardInputIsReadOnce)
 {
     Scratch files;
@@ -86,7 +123,8 @@ TEST(IcpcValidatorTest, AnyStandardInputIsReadOnce)
     } rows[] = {
         {"a file", StandardInput::fromFile(examples + "/shortage/output.txt"), {}},
         {"a pipe", StandardInput::onPipe(output), {}},
-        {"a FIFO", {}, [&] { dup2(open(fifo.c_str(), O_RDONLY), STDIN_FILENO); }},
+        {"a FIFO", StandardInput{StandardInput::None, ""}, [&] { dup2(open(fifo.c_str(), O_RDONLY), STDIN_FILENO); }},
+        {"a non-blocking pipe", StandardInput{StandardInput::None, ""}, onANonBlockingPipe(output)},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
@@ -218,7 +256,11 @@ TEST(IcpcValidatorTest, HostFaultsAreNoVerdict)
         {"no feedback folder",
          {input, answer, none},
          onStandardInput(output, O_RDONLY),
-         "icpc-validator: " + none + ": not a folder that can be written\n"},
+         "icpc-validator: " + none + ": not a folder that can be written: No such file or directory\n"},
+        {"a feedback folder that is a file",
+         {input, answer, answer},
+         onStandardInput(output, O_RDONLY),
+         "icpc-validator: " + answer + ": not a folder that can be written: Not a directory\n"},
         {"a run-time stop",
          {strangeTest, answer, folder},
          onStandardInput(output, O_RDONLY),
@@ -246,13 +288,20 @@ struct AnswerCase {
 TEST(IcpcValidatorTest, TheAnswerIsATotalOrAReferencePlan)
 {
     const std::string notPassing = "icpc-validator: the answer file holds a plan that does not pass the test: ";
+    const std::string better = "icpc-validator: the plan needs 1 microphones, fewer than the jury's answer of 2: the "
+                               "answer file is wrong\n";
     const AnswerCase cases[] = {
         {"a total", "1\r\n", 42, "ok\n\n"},
         {"a total before a byte 26", " 1 \x1A 5 6", 42, "ok\n\n"},
-        {"a higher total", "2", 42, "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n"},
+        {"a total and a word", "1 x\r\n", 42, "ok\n\n"},
+        {"a total and a token longer than the checker reads", "1 " + std::string(256, '1'), 42, "ok\n\n"},
+        {"a total and a number past 32 bits", "1 2147483648", 42, "ok\n\n"},
+        {"a total in hexadecimal and words", "$1 microphone", 42, "ok\n\n"},
+        {"a higher total", "2", 1, better},
         {"a lower total", "0", 43, "WA Неверный ответ\nНе оптимально - 1 м/ф вместо 0\n"},
         {"the same plan", "1 0\r\n1 0 1\r\n", 42, "ok\n\n"},
-        {"a plan with more", "1 1\r\n1 0 1\r\n", 42, "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n"},
+        {"the same plan, its numbers in every form", "$1\t-0\n+1 00 0001", 42, "ok\n\n"},
+        {"a plan with more", "1 1\r\n1 0 1\r\n", 1, better},
         {"a plan in the other wing", "0 1\r\n1 0 1\r\n", 1,
          notPassing + "WA Неверный ответ: Слева недостаток м/ф в момент 1\n"},
         {"a plan with a silent singer", "1 0\r\n1 0 0\r\n", 1,
@@ -263,11 +312,12 @@ TEST(IcpcValidatorTest, TheAnswerIsATotalOrAReferencePlan)
          notPassing + "PE Неверный формат вывода: Неожиданный конец файла, ожидалось целое число\n"},
         {"a plan with more after it", "1 0\r\n1 0 1 1\r\n", 1,
          notPassing + "PE Неверный формат вывода: Лишняя информация в выходном файле\n"},
-        {"a starting count that is no number", "1 x\r\n", 1,
+        {"two numbers with a word between: a plan", "1 x 0\r\n", 1,
          notPassing + "PE Неверный формат вывода: Вместо \"x\" ожидалось целое число\n"},
         {"a total past 32 bits", "2147483647 1\r\n1 0 1\r\n", 1,
          "icpc-validator: the answer file holds a plan whose total 2147483648 is no 32-bit number\n"},
-        {"a total that is no number", "x", 1, "icpc-validator: the check failed: Вместо \"x\" ожидалось целое число ("},
+        {"a total that is no number", "x 1", 1,
+         "icpc-validator: the check failed: Вместо \"x\" ожидалось целое число ("},
         {"no total", " \r\n", 1, "icpc-validator: the check failed: Неожиданный конец файла, ожидалось целое число ("},
     };
     const std::string dir = examples + "/ok";
@@ -286,6 +336,22 @@ TEST(IcpcValidatorTest, TheAnswerIsATotalOrAReferencePlan)
             EXPECT_EQ(readFileIfAny(files.path("judgemessage.txt")), c.said);
         }
     }
+    // A total is read as the checker reads it: on the same files the
+    // checker's own verdict, as a judge reads the adapter's exit code.
+    const std::vector<std::string> totals = {
+        "1\r\n", " 1 \x1A 5 6", "1 x\r\n", "1 2147483648", "$1 microphone",
+        "2",     "0",           "x 1",     " \r\n",        "1 " + std::string(256, '1')};
+    for (const std::string& total : totals) {
+        SCOPED_TRACE(total);
+        Scratch files;
+        const std::string answer = files.write("answer", total);
+        RunResult ours = runTool("icpc-validator", {dir + "/input.txt", answer, files.path("")},
+                                 StandardInput::fromFile(dir + "/output.txt"));
+        RunResult checkers = runProgram(checker, {"checker", dir + "/input.txt", dir + "/output.txt", answer});
+        const bool betterPlan = checkers.out.find(bytes("Решение лучше чем у жюри"_cp)) != std::string::npos;
+        const int judged = checkers.exitCode == 0 ? (betterPlan ? 1 : 42) : checkers.exitCode == 5 ? 1 : 43;
+        EXPECT_EQ(ours.exitCode, judged) << checkers.out;
+    }
 }
 
 // The contestant's check starts from nothing the reference plan's check, or
@@ -298,8 +364,10 @@ TEST(IcpcValidatorTest, TheContestantsCheckStartsAfresh)
     const std::string input = files.write("input", bytes("1 2\r\n- 1 Л\r\n+ 1 Л Н\r\n+ 2 Л Н\r\n- 2 Л\r\n"_cp));
     const std::string answer = files.write("answer", "1 0\r\n1 0\r\n");
     RunResult run = runTool("icpc-validator", {input, answer, files.path("")}, StandardInput::onPipe("0 0\r\n0 0\r\n"));
-    EXPECT_EQ(run.exitCode, 42) << run.err;
-    EXPECT_EQ(readFileIfAny(files.path("judgemessage.txt")), "ok\nРешение лучше чем у жюри: 0 м/ф вместо 1\n");
+    EXPECT_EQ(run.exitCode, 1) << run.err;
+    EXPECT_EQ(readFileIfAny(files.path("judgemessage.txt")),
+              "judging error: the plan needs 0 microphones, fewer than the jury's answer of 1: the answer file is "
+              "wrong\nok\nРешение лучше чем у жюри: 0 м/ф вместо 1\n");
 }
 
 // For the child that runs the adapter: an unprivileged user (nobody, when
@@ -340,7 +408,7 @@ TEST(IcpcValidatorTest, AReferencePlanIsCheckedWithoutASecondProcess)
     const struct {
         const char* answer;
         int exitCode;
-    } rows[] = {{"1 0\r\n1 0 1\r\n", 42}, {"1 1\r\n1 0 1\r\n", 42}, {"0 1\r\n1 0 1\r\n", 1}};
+    } rows[] = {{"1 0\r\n1 0 1\r\n", 42}, {"1 1\r\n1 0 1\r\n", 1}, {"0 1\r\n1 0 1\r\n", 1}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.answer);
         const std::string answer = files.write("answer", row.answer);
@@ -350,49 +418,113 @@ TEST(IcpcValidatorTest, AReferencePlanIsCheckedWithoutASecondProcess)
             GTEST_SKIP() << "no user without the right to a process can be made here";
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
     }
-    EXPECT_EQ(readFileIfAny(folder + "/judgemessage.txt"), "ok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n");
+    EXPECT_EQ(readFileIfAny(folder + "/judgemessage.txt"),
+              "judging error: " + betterThanTheJury + "\nok\nРешение лучше чем у жюри: 1 м/ф вместо 2\n");
 }
 
 // What the picture needs is not what the verdict needs: a picture that
 // cannot be written is one line, and no plan.svg at all; the verdict stands.
+// Only a judgemessage.txt that cannot be written is no verdict. (A disk
+// filled to the last byte but a few pages, which the verdict's few bytes
+// take and the picture cannot; and one filled to the last byte.)
 TEST(IcpcValidatorTest, APictureThatCannotBeWrittenLeavesTheVerdict)
 {
-    if (access("/dev/full", W_OK) != 0)
-        GTEST_SKIP() << "no /dev/full to fill";
     const struct {
         const char* what;
-        bool pictureOnDevFull;
-        rlim_t fileSize;
-        std::string reason;
+        size_t room;     // left on a filled disk, or none
+        rlim_t fileSize; // the limit, or none
+        int exitCode;
+        std::string line; // on standard error
+        std::string held; // what the folder holds after
     } rows[] = {
-        {"a full disk", true, RLIM_INFINITY, "No space left on device"},
-        {"a size limit", false, 2048, "File too large"},
+        {"a nearly full disk", 8192, RLIM_INFINITY, 43, "plan.svg: cannot be written: No space left on device",
+         "fill\njudgemessage.txt\n"},
+        {"a size limit", 0, 2048, 43, "plan.svg: cannot be written: File too large", "fill\njudgemessage.txt\n"},
+        {"a full disk", 0, RLIM_INFINITY, 1, "judgemessage.txt: cannot be written: No space left on device", "fill\n"},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
-        Scratch feedback;
-        const std::string picture = feedback.path("plan.svg");
-        if (row.pictureOnDevFull) {
-            ASSERT_EQ(symlink("/dev/full", picture.c_str()), 0);
-        }
+        Scratch files;
+        const std::string feedback = files.path("feedback");
+        mkdir(feedback.c_str(), 0755);
+        const std::string dir = examples + "/shortage";
+        std::function<void()> inChild = [&] {
+            const struct rlimit limit = {row.fileSize, row.fileSize};
+            setrlimit(RLIMIT_FSIZE, &limit);
+        };
+        if (row.fileSize == RLIM_INFINITY)
+            inChild = onAFilledDisk(feedback, {}, row.room);
+        else
+            files.write("feedback/fill", "");
         RunResult run =
-            validate("shortage", feedback.path(""), StandardInput::fromFile(examples + "/shortage/output.txt"), [&] {
-                struct rlimit limit = {row.fileSize, row.fileSize};
-                setrlimit(RLIMIT_FSIZE, &limit);
-            });
-        EXPECT_EQ(run.exitCode, 43);
-        EXPECT_EQ(run.err, picture + ": cannot be written: " + row.reason + "\n");
-        EXPECT_EQ(readFileIfAny(feedback.path("judgemessage.txt")), shortageMessage);
-        struct stat info;
-        EXPECT_NE(lstat(picture.c_str(), &info), 0) << "no plan.svg, not even a part of one";
+            runProgram("/bin/sh",
+                       {"sh", "-c", "\"$@\"; echo \"exit $?\"; /bin/ls \"$0\"", feedback, tools + "/icpc-validator",
+                        dir + "/input.txt", dir + "/answer.txt", feedback, "--pictures"},
+                       StandardInput::fromFile(dir + "/output.txt"), {}, inChild);
+        if (run.exitCode == noNamespace)
+            GTEST_SKIP() << "no file system of its own can be mounted here";
+        EXPECT_EQ(run.out, "exit " + std::to_string(row.exitCode) + "\n" + row.held);
+        EXPECT_EQ(run.err, "icpc-validator: " + feedback + "/" + row.line + "\n");
     }
-    // Only a judgemessage.txt that cannot be written is no verdict.
-    Scratch feedback;
-    const std::string message = feedback.path("judgemessage.txt");
-    ASSERT_EQ(symlink("/dev/full", message.c_str()), 0);
-    RunResult run = validate("shortage", feedback.path(""), StandardInput::fromFile(examples + "/shortage/output.txt"));
-    EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, message + ": cannot be written: No space left on device\n");
+}
+
+// The feedback files are made inside the folder, whole, and never through a
+// link planted there, nor over a file the check reads, whatever link leads
+// to it: a link to another file is replaced and that file left as it was; a
+// link or a hard link to the test, the answer or the output is refused, and
+// is no verdict.
+TEST(IcpcValidatorTest, TheFeedbackFilesAreMadeInsideTheFolderOnly)
+{
+    const std::string dir = examples + "/shortage";
+    const std::string test = dir + "/input.txt", output = dir + "/output.txt";
+    const struct {
+        const char* what;
+        std::string name; // planted in the folder
+        bool hard;        // a hard link rather than a symbolic one
+        std::string to;   // "victim", "answer" (a copy the call reads), "test" or "output"
+        int exitCode;
+    } rows[] = {
+        {"a link as the message", "judgemessage.txt", false, "victim", 43},
+        {"a hard link as the message", "judgemessage.txt", true, "victim", 43},
+        {"a link as the picture", "plan.svg", false, "victim", 43},
+        {"a link where the message's temporary file goes", ".judgemessage.txt.part", false, "victim", 43},
+        {"the answer as the message", "judgemessage.txt", true, "answer", 1},
+        {"a link to the answer as the picture", "plan.svg", false, "answer", 43},
+        {"a link to the test as the message", "judgemessage.txt", false, "test", 1},
+        {"a link to the output as the message", "judgemessage.txt", false, "output", 1},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        Scratch files;
+        const std::string feedback = files.path("feedback"), victim = files.write("victim", "not the adapter's");
+        const std::string answer = files.write("answer", readFileIfAny(dir + "/answer.txt").value_or(""));
+        mkdir(feedback.c_str(), 0755);
+        const std::string to = row.to == "victim"   ? victim
+                               : row.to == "answer" ? answer
+                               : row.to == "test"   ? test
+                                                    : output;
+        const std::string before = readFileIfAny(to).value_or("");
+        const std::string planted = feedback + "/" + row.name;
+        ASSERT_EQ(row.hard ? link(to.c_str(), planted.c_str()) : symlink(to.c_str(), planted.c_str()), 0);
+        RunResult run =
+            runTool("icpc-validator", {test, answer, feedback, "--pictures"}, StandardInput::fromFile(output));
+        EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
+        EXPECT_EQ(readFileIfAny(to), before);
+        const bool refused = row.to != "victim";
+        const std::string shown = row.to == "output" ? "standard input" : to;
+        EXPECT_EQ(run.err, refused ? "icpc-validator: " + planted + ": is " + shown +
+                                         ", which this call reads; not written over\n"
+                                   : "");
+        if (row.exitCode == 1)
+            continue;
+        EXPECT_EQ(readFileIfAny(feedback + "/judgemessage.txt"), shortageMessage);
+        for (const std::string name : {"judgemessage.txt", "plan.svg"}) {
+            struct stat entry;
+            ASSERT_EQ(lstat((feedback + "/" + name).c_str(), &entry), 0);
+            EXPECT_EQ(S_ISREG(entry.st_mode), !(refused && name == row.name)) << name << ": a file of its own";
+        }
+        EXPECT_FALSE(std::filesystem::exists(feedback + "/.judgemessage.txt.part")) << "no temporary left";
+    }
 }
 
 // A copy runs on any host of the same processor: no interpreter, no shared
@@ -438,9 +570,12 @@ TEST(IcpcValidatorTest, TheValidatorsAreLinkedStatically)
 
 TEST(IcpcValidatorTest, TheInputValidatorFlagAnswers42Or43)
 {
+    const std::string test = readFileIfAny(examples + "/ok/input.txt").value_or("");
     RunResult valid = runTool("validate", {"--icpc"}, StandardInput::fromFile(examples + "/ok/input.txt"));
+    RunResult onANonBlockingOne = runTool("validate", {"--icpc"}, {}, onANonBlockingPipe(test));
     RunResult invalid = runTool("validate", {"--icpc"}, StandardInput::fromFile(examples + "/ok/output.txt"));
     EXPECT_EQ(valid.exitCode, 42);
+    EXPECT_EQ(onANonBlockingOne.exitCode, 42) << onANonBlockingOne.err;
     EXPECT_EQ(invalid.exitCode, 43);
     EXPECT_EQ(invalid.err.rfind("line 2, column 1: ", 0), 0u);
 }

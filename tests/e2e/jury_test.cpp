@@ -168,7 +168,8 @@ TEST(JuryToolsTest, AFileThatCannotBeWrittenIsSaid)
     RunResult adapter = runTool("icpc-validator", {dir + "/input.txt", dir + "/answer.txt", files.path("feedback")},
                                 StandardInput::fromFile(dir + "/output.txt"));
     EXPECT_EQ(adapter.exitCode, 1);
-    EXPECT_EQ(adapter.err.rfind(files.path("feedback/judgemessage.txt") + ": cannot be written", 0), 0u);
+    EXPECT_EQ(adapter.err.rfind("icpc-validator: " + files.path("feedback/judgemessage.txt") + ": cannot be written", 0),
+              0u);
 
     RunResult picture =
         runTool("visualize", {dir + "/input.txt", dir + "/output.txt", "-o", files.path("none/plan.svg")});

@@ -104,10 +104,10 @@ TEST(WritingTest, EveryToolSaysWhatItCannotWrite)
 
     // The adapter's picture past the limit is its one line; what becomes of
     // the verdict then is the adapter's own rule.
-    RunResult adapter = runTool("icpc-validator", {test, plan, files.path("feedback")}, StandardInput::fromFile(plan),
-                                pastTheSizeLimit());
+    RunResult adapter = runTool("icpc-validator", {test, plan, files.path("feedback"), "--pictures"},
+                                StandardInput::fromFile(plan), pastTheSizeLimit());
     EXPECT_NE(adapter.exitCode, -1) << "killed";
-    EXPECT_EQ(adapter.err, files.path("feedback/plan.svg") + tooLarge);
+    EXPECT_EQ(adapter.err, "icpc-validator: " + files.path("feedback/plan.svg") + tooLarge);
 }
 
 const StandardInput noInput = {StandardInput::None, ""};

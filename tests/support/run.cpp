@@ -1,5 +1,6 @@
 #include "tests/support/run.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <fcntl.h>
@@ -160,9 +161,9 @@ void standardOutputInto(const std::string& path)
 }
 
 std::function<void()> onAFilledDisk(const std::string& folder,
-                                    const std::vector<std::pair<std::string, std::string>>& files)
+                                    const std::vector<std::pair<std::string, std::string>>& files, size_t room)
 {
-    return [folder, files] {
+    return [folder, files, room] {
         if (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
             mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0)
             _exit(noNamespace);
@@ -174,8 +175,11 @@ std::function<void()> onAFilledDisk(const std::string& folder,
         }
         const int fill = open((folder + "/fill").c_str(), O_WRONLY | O_CREAT, 0644);
         char block[4096] = {};
-        while (fill >= 0 && write(fill, block, sizeof block) > 0) {
-        }
+        size_t filled = 0;
+        for (ssize_t n; fill >= 0 && (n = write(fill, block, sizeof block)) > 0;)
+            filled += static_cast<size_t>(n);
+        if (fill >= 0 && ftruncate(fill, static_cast<off_t>(filled - std::min(room, filled))) != 0)
+            _exit(noNamespace);
         close(fill);
     };
 }

@@ -60,11 +60,12 @@ void standardOutputInto(const std::string& path);
 inline constexpr int noNamespace = 77;
 
 // For inChild: `folder` a small file system of the child's own (a tmpfs in a
-// mount namespace of its own), holding the files given, then filled to its
-// last byte by a file "fill" beside them. What is there afterwards is seen
-// only from inside: run a shell that runs the program and then shows it.
+// mount namespace of its own), holding the files given, then filled by a
+// file "fill" beside them to its last byte, or to `room` bytes before it.
+// What is there afterwards is seen only from inside: run a shell that runs
+// the program and then shows it.
 std::function<void()> onAFilledDisk(const std::string& folder,
-                                    const std::vector<std::pair<std::string, std::string>>& files);
+                                    const std::vector<std::pair<std::string, std::string>>& files, size_t room = 0);
 
 // Like runProgram, with standard output on a pseudo-terminal in raw mode.
 RunResult runOnTerminal(const std::string& binary, const std::vector<std::string>& argv,
