@@ -101,6 +101,7 @@ example $example/input.txt $example/output.txt $example/answer.txt
 bench max-input.txt max-output.txt max-answer.txt
 small small-input.txt small-output.txt small-answer.txt
 CASES
+mkdir -p feedback
 {
   echo "noop $work/noop"
   [ -x musl-noop ] && echo "musl-noop $work/musl-noop"
@@ -114,6 +115,11 @@ CASES
   echo "glibc-example $glibcBuild/checker $example/input.txt $example/output.txt $example/answer.txt"
   echo "iostream $work/iostream-checker max-input.txt max-output.txt max-answer.txt"
   echo "digits $checker small-input.txt digits.txt small-answer.txt"
+  # The ICPC adapter beside the checker on the same files, as judges run it
+  # unless the package asks for pictures, and with them.
+  echo "adapter $jury/icpc-validator real-input.txt real-answer.txt feedback <plan.txt"
+  echo "adapter-pictures $jury/icpc-validator real-input.txt real-answer.txt feedback --pictures <plan.txt"
+  echo "adapter-example $jury/icpc-validator $example/input.txt $example/answer.txt feedback <$example/output.txt"
 } >short.cases
 cat >long.cases <<CASES
 wc $(command -v wc) -l blanks.txt
@@ -191,6 +197,11 @@ report() {
   echo "the glibc build (no musl): plan $(median glibc-plan) ms, $(ratio glibc-plan floor-plan) x floor," \
     "$(ratio glibc-plan plan) x the musl build; example $(median glibc-example) ms, $(ratio glibc-example example) x the musl build"
   printf 'iostream checker on the bench test: %.3f ms\n' "$(median iostream)"
+  printf 'the ICPC adapter on the largest test: %.3f ms, %s x the checker (1.5: %s); with --pictures %.3f ms, %s x;' \
+    "$(median adapter)" "$(ratio adapter plan)" "$(verdict "$(ratio adapter plan)" 1.5)" "$(median adapter-pictures)" \
+    "$(ratio adapter-pictures plan)"
+  printf ' on the example %.3f ms, %s x the checker (1.5: %s)\n' "$(median adapter-example)" \
+    "$(ratio adapter-example example)" "$(verdict "$(ratio adapter-example example)" 1.5)"
   printf 'a first token of 1 GiB of digits: %.3f ms, %s x small (1.2: %s)\n' "$(median digits)" "$(ratio digits small)" \
     "$(verdict "$(ratio digits small)" 1.2)"
   for name in blanks letter; do

@@ -195,7 +195,7 @@ bool holdsAPlan(const std::string& answer)
 // microphones than the jury's.
 std::optional<CheckFile> totalOfReferencePlan(const char* input, const char* answer)
 {
-    const CheckedPlan reference = checkInThisProcess({input}, {answer}, std::nullopt);
+    const CheckedPlan reference = checkInThisProcess({input}, {answer}, std::nullopt, Recorded::Totals);
     const StagePicture& plan = reference.picture;
     const int64_t total = plan.startLeft + plan.startRight;
     if (plan.planRead && (total < INT32_MIN || total > INT32_MAX)) {
@@ -242,7 +242,8 @@ int validateOutput(int argc, char** argv)
     std::optional<CheckFile> answer = CheckFile{argv[2]};
     if (holdsAPlan(answerText) && !(answer = totalOfReferencePlan(argv[1], argv[2])))
         return exitJudgeError;
-    const CheckedPlan checked = checkInThisProcess({argv[1], input}, {"standard input", STDIN_FILENO}, answer);
+    const CheckedPlan checked = checkInThisProcess({argv[1], input}, {"standard input", STDIN_FILENO}, answer,
+                                                   pictures ? Recorded::All : Recorded::Totals);
     return writeFeedback(checked, feedback, read, pictures);
 }
 

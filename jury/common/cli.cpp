@@ -12,21 +12,8 @@
 
 namespace {
 
-// The running tool's own name and the name it was started by; its own
-// file, resolved at the start.
-std::string ownName, startedAs, ownFile;
-
-// The rest of the open file; false, with one line on standard error naming
-// it as shown, when a read fails.
-bool readRest(FILE* file, const std::string& shown, std::string& bytes)
-{
-    char block[65536];
-    size_t count;
-    while ((count = fread(block, 1, sizeof block, file)) > 0)
-        bytes.append(block, count);
-    int error = ferror(file) ? errno : 0;
-    return error == 0 || complain(shown, std::string("cannot be read: ") + strerror(error));
-}
+// The running tool's own name and the name it was started by.
+std::string ownName, startedAs;
 
 // The name with this tool's own name at its end replaced by tool's.
 std::string withOwnNameReplaced(std::string name, const std::string& tool)
@@ -58,16 +45,6 @@ bool complainOfCall(const std::string& what)
 {
     fprintf(stderr, "%s: %s; see %s --help\n", startedAs.c_str(), what.c_str(), startedAs.c_str());
     return false;
-}
-
-bool readWholeFile(const char* path, std::string& bytes)
-{
-    FILE* file = fopen(path, "rb");
-    if (file == nullptr)
-        return complain(path, std::string("cannot be read: ") + strerror(errno));
-    bool read = readRest(file, path, bytes);
-    fclose(file);
-    return read;
 }
 
 std::string shownName(const std::string& path)
@@ -142,7 +119,8 @@ int outputDelivered(int exitCode)
 
 // The file the system started: the path it was executed by, which the
 // kernel hands every program (not argv[0], which its caller chooses),
-// resolved against the folder it started in. No /proc is needed.
+// resolved against the folder it started in, which no tool leaves. No
+// /proc is needed.
 std::string startedFile()
 {
     const auto started = reinterpret_cast<const char*>(getauxval(AT_EXECFN));
@@ -172,7 +150,6 @@ int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char
     startedAs = naming == Naming::AsStarted && argc > 0 ? lastComponent(argv[0]) : "";
     if (startedAs.empty())
         startedAs = ownName;
-    ownFile = startedFile();
     int exitCode = exitInternalError;
     try {
         exitCode = body(argc, argv);
@@ -186,6 +163,7 @@ int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char
 
 std::string programBeside(const std::string& tool)
 {
+    static const std::string ownFile = startedFile();
     if (ownFile.empty())
         return "";
     const std::filesystem::path running = ownFile;

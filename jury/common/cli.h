@@ -1,7 +1,8 @@
 // What every jury tool does at its edges: name itself as it was started,
-// read and write whole files, take numbers from the command line strictly,
-// and let no exception escape. Every line a tool says is "PROGRAM: SUBJECT:
-// what happened", PROGRAM being the name it was started by.
+// find the programs beside it, take numbers from the command line strictly,
+// and let no exception escape (whole files are wholefile.h's). Every line a
+// tool says is "PROGRAM: SUBJECT: what happened", PROGRAM being the name it
+// was started by.
 //
 // Exit codes shared by the tools: 0 done; 1 the test is not well-formed
 // (validate, solve) or some test is not ok (judge); 2 a broken call: a bad
@@ -40,10 +41,6 @@ bool complainOfCall(const std::string& what);
 bool badArgument(const char* tool, const char* what, const char* text);
 bool badArgument(const std::string& what, const std::string& text);
 
-// The whole file; false, with one line on standard error naming it, when it
-// cannot be read (missing, a directory, no permission).
-bool readWholeFile(const char* path, std::string& bytes);
-
 // What a tool says of standard input in its lines.
 inline const std::string standardInputName = "standard input";
 
@@ -80,6 +77,6 @@ int runTool(const char* name, int (*body)(int argc, char** argv), int argc, char
 // microphones-validate), under its plain name there, or one folder up (the
 // build tree); when none is there, the first of these, for the message.
 // The running program's own file is the one the system started (the path
-// it was executed by, resolved when it started), never the current folder,
-// and needs no /proc; "" where it cannot be found.
+// it was executed by, resolved in the folder it started in), never the
+// current folder's, and needs no /proc; "" where it cannot be found.
 std::string programBeside(const std::string& tool);

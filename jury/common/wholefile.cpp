@@ -1,5 +1,6 @@
 #include "jury/common/wholefile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdio>
@@ -24,12 +25,15 @@ void waitUntil(int fd, short event)
 }
 
 // Appends what the descriptor holds, until its end or until bytes holds
-// more than most; 0 or the error of a read.
-int readUpTo(int fd, size_t most, std::string& bytes)
+// more than most; 0 or the error of a read. Each read asks for as much as
+// is likely to come, the room it takes being zeroed first: a regular
+// file's size and a byte more to see its end, otherwise a page at first and
+// twice as much each time after, up to 64 KiB.
+int readUpTo(int fd, size_t most, size_t expected, std::string& bytes)
 {
-    constexpr size_t block = 65536;
-    while (bytes.size() <= most) {
-        const size_t had = bytes.size(), want = std::min(block, most + 1 - had);
+    constexpr size_t page = 4096, block = 65536;
+    for (size_t chunk = expected > 0 ? expected + 1 : page; bytes.size() <= most; chunk = std::min(2 * chunk, block)) {
+        const size_t had = bytes.size(), want = std::min(chunk, most + 1 - had);
         bytes.resize(had + want);
         const ssize_t count = read(fd, bytes.data() + had, want);
         bytes.resize(had + static_cast<size_t>(std::max<ssize_t>(count, 0)));
@@ -165,9 +169,10 @@ int writeStraight(const std::string& target, const std::string& bytes)
 Reading readDescriptorWithin(int fd, const std::string& shown, const ReadBound& bound, std::string& bytes)
 {
     struct stat info;
-    if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && static_cast<uintmax_t>(info.st_size) > bound.most)
+    const bool regular = fstat(fd, &info) == 0 && S_ISREG(info.st_mode);
+    if (regular && static_cast<uintmax_t>(info.st_size) > bound.most)
         return tooLarge(shown, bound);
-    if (int error = readUpTo(fd, bound.most, bytes); error != 0) {
+    if (int error = readUpTo(fd, bound.most, regular ? static_cast<size_t>(info.st_size) : 0, bytes); error != 0) {
         complain(shown, std::string("cannot be read: ") + strerror(error));
         return Reading::Failed;
     }

@@ -23,6 +23,7 @@
 namespace {
 
 bool withAnswer;
+Recorded recording;
 
 // Every number the check took from the output, with the moment its replay
 // was at: the two starting counts (moment 0), then one value an entrance.
@@ -35,7 +36,8 @@ int32_t planValueCount;
 
 void notePlanValue(int32_t value)
 {
-    if (planValueCount < int32_t(std::size(planValues)))
+    const int32_t room = recording == Recorded::All ? int32_t(std::size(planValues)) : 2;
+    if (planValueCount < room)
         planValues[planValueCount++] = {replay.moment, value};
 }
 
@@ -68,7 +70,8 @@ StagePicture testAlone(const SettledCheck& check)
     if (!judgedThePlan(check.verdict))
         return picture;
     picture.testRead = true;
-    picture.events.assign(events + 1, events + 1 + eventsRead());
+    if (recording == Recorded::All)
+        picture.events.assign(events + 1, events + 1 + eventsRead());
     return picture;
 }
 
@@ -131,6 +134,8 @@ StagePicture pictureOf(const SettledCheck& check, const PlanReplay& end)
         picture.juryTotal = juryTotal;
     picture.startLeft = planValues[0].value;
     picture.startRight = planValues[1].value;
+    if (recording == Recorded::Totals)
+        return picture;
     const int32_t last = lastMomentPassed(check, end, picture);
     for (int32_t i = 2; i < planValueCount && planValues[i].moment <= last; i++)
         picture.picks.push_back(planValues[i].value);
@@ -179,9 +184,11 @@ void openAndVerify()
 
 } // namespace
 
-CheckedPlan checkInThisProcess(const CheckFile& input, const CheckFile& output, const std::optional<CheckFile>& answer)
+CheckedPlan checkInThisProcess(const CheckFile& input, const CheckFile& output, const std::optional<CheckFile>& answer,
+                               Recorded recorded)
 {
     platformStart(0, nullptr);
+    recording = recorded;
     forgetReplay();
     planValueCount = 0;
     inputFile = input;

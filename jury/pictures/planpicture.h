@@ -28,10 +28,16 @@ struct CheckedPlan {
     StagePicture picture;
 };
 
+// How much of the picture a caller needs: all of it, to draw it, or only
+// its totals (the starting counts and the jury's total, testRead and
+// planRead), which cost no table of the moments.
+enum class Recorded { All, Totals };
+
 // Runs the check in this process and returns; a process may run several.
 // Without an answer file the plan is judged against no jury's total: its
 // own total is shown, and an ok plan has no verdict.
-CheckedPlan checkInThisProcess(const CheckFile& input, const CheckFile& output, const std::optional<CheckFile>& answer);
+CheckedPlan checkInThisProcess(const CheckFile& input, const CheckFile& output, const std::optional<CheckFile>& answer,
+                               Recorded recorded = Recorded::All);
 
 // Receives the settled check and its picture and returns the exit code.
 using PictureDelivery = std::function<uint8_t(const SettledCheck& check, const StagePicture& picture)>;

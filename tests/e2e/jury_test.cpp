@@ -168,8 +168,8 @@ TEST(JuryToolsTest, AFileThatCannotBeWrittenIsSaid)
     RunResult adapter = runTool("icpc-validator", {dir + "/input.txt", dir + "/answer.txt", files.path("feedback")},
                                 StandardInput::fromFile(dir + "/output.txt"));
     EXPECT_EQ(adapter.exitCode, 1);
-    EXPECT_EQ(adapter.err.rfind("icpc-validator: " + files.path("feedback/judgemessage.txt") + ": cannot be written", 0),
-              0u);
+    EXPECT_EQ(
+        adapter.err.rfind("icpc-validator: " + files.path("feedback/judgemessage.txt") + ": cannot be written", 0), 0u);
 
     RunResult picture =
         runTool("visualize", {dir + "/input.txt", dir + "/output.txt", "-o", files.path("none/plan.svg")});
@@ -195,12 +195,15 @@ std::string largestTest()
     return test;
 }
 
+const std::string largerThanAnAnswer =
+    ": larger than 1531275 bytes, the largest an answer can be (a plan of 3000 entrances, each number and each run "
+    "of blanks before it 255 bytes); not read further\n";
 const std::string largerThanATest =
     ": larger than 66017 bytes, the largest a valid test can be (3000 pairs of the longest lines); not read further\n";
 
 // A test is read up to the largest a valid one can be and a byte more: that
 // one is read whole, and one byte more is refused with one line that names
-// the limit, on a file and on a pipe.
+// the limit, on a file and on a pipe; the adapter's answer likewise.
 TEST(JuryToolsTest, ATestIsReadUpToTheLargestValidOne)
 {
     Scratch files;
@@ -217,6 +220,15 @@ TEST(JuryToolsTest, ATestIsReadUpToTheLargestValidOne)
         refused = runTool(tool, {"-"}, StandardInput::onPipe(largestTest() + " "));
         EXPECT_EQ(refused.exitCode, 1);
         EXPECT_EQ(refused.err, tool + ": standard input" + largerThanATest);
+    }
+    const std::string dir = examples + "/ok", answer = files.path("answer");
+    mkdir(files.path("feedback").c_str(), 0755);
+    for (const size_t size : {size_t{1531275}, size_t{1531276}}) {
+        files.write("answer", "1" + std::string(size - 1, ' '));
+        RunResult run = runTool("icpc-validator", {dir + "/input.txt", answer, files.path("feedback")},
+                                StandardInput::fromFile(dir + "/output.txt"));
+        EXPECT_EQ(run.exitCode, size == 1531275 ? 42 : 1) << size;
+        EXPECT_EQ(run.err, size == 1531275 ? "" : "icpc-validator: " + answer + largerThanAnAnswer) << size;
     }
 }
 
@@ -248,8 +260,9 @@ TEST(JuryToolsTest, EndlessFilesAreRefusedInAFewMegabytesAndMilliseconds)
 {
     Scratch files;
     const std::string test = examples + "/ok/input.txt", plan = examples + "/ok/output.txt";
-    const std::string sparse = files.path("sparse");
+    const std::string sparse = files.path("sparse"), feedback = files.path("feedback");
     ASSERT_EQ(truncate(files.write("sparse", "").c_str(), 10'000'000'000), 0);
+    mkdir(feedback.c_str(), 0755);
     for (const std::string& endless : {std::string("/dev/zero"), std::string("/dev/urandom"), sparse}) {
         const struct {
             std::vector<std::string> argv; // the tool first
@@ -263,6 +276,8 @@ TEST(JuryToolsTest, EndlessFilesAreRefusedInAFewMegabytesAndMilliseconds)
             {{"solve", endless}, false, 1, endless + largerThanATest},
             {{"visualize", endless, plan, examples + "/ok/answer.txt"}, false, 0, ""},
             {{"visualize", test, plan, endless}, false, 0, ""},
+            {{"icpc-validator", test, endless, feedback}, false, 1, endless + largerThanAnAnswer},
+            {{"icpc-validator", endless, examples + "/ok/answer.txt", feedback}, false, 1, "(" + endless + ")\n"},
         };
         for (const auto& row : rows) {
             SCOPED_TRACE(testing::PrintToString(row.argv));
