@@ -575,7 +575,14 @@ int signalRounds(const ScriptedSet& set, size_t first, size_t rounds)
         usleep(std::uniform_int_distribution<useconds_t>(0, 80'000)(random));
         kill(judge, stop);
         int status = 0;
-        waitpid(judge, &status, 0);
+        const auto sent = std::chrono::steady_clock::now();
+        while (waitpid(judge, &status, WNOHANG) == 0) {
+            if (secondsSince(sent) > 10) { // a judge that hangs in its stop
+                kill(judge, SIGKILL);
+                waitpid(judge, &status, 0);
+            }
+            usleep(1000);
+        }
         if (!WIFSIGNALED(status) || WTERMSIG(status) != stop)
             return 100 + static_cast<int>(round);
         found += survivors(set.tests);

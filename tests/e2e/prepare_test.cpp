@@ -1,6 +1,7 @@
 // prepare: a whole test set, validated and solved, the same bytes for the
 // same arguments; one set to a folder, written whole; and the problem package.
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -438,6 +439,26 @@ TEST(PrepareTest, APlainRunAfterAStopWritesTheSet)
         sameAsWhole(folder, package ? wholePackage : whole);
     }
     EXPECT_GT(stopped, 0u);
+
+    // A stop waits for the test being written, not for the set: one that
+    // comes once the first test is there ends at once a set of 9999 tests
+    // that would take half a minute.
+    std::filesystem::remove_all(set);
+    const std::string first = set + "/0001";
+    const auto start = std::chrono::steady_clock::now();
+    RunResult run = runTool("prepare", {set, "--tests", "9999", "--seed", "4"}, {}, [first] {
+        const pid_t tool = getpid();
+        if (fork() == 0) {
+            for (int i = 0; i < 2000 && access(first.c_str(), F_OK) != 0; i++)
+                usleep(5000);
+            kill(tool, SIGTERM);
+            _exit(0);
+        }
+    });
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_EQ(run.exitCode, -1);
+    EXPECT_LT(seconds, 3) << "the stop waited for more than the test being written";
+    EXPECT_EQ(listing(set), std::set<std::string>{});
 }
 
 // Without /proc prepare finds the validators beside itself, by the path it
