@@ -225,6 +225,8 @@ int validateOutput(int argc, char** argv)
         return exitCode;
     if (!argumentCountFits(line, {argv + 1, argv + argc}))
         return exitBrokenCall;
+    // The flag stands among the judge's arguments, which the help alone
+    // reads as options.
     pictures = std::find(argv + 4, argv + argc, picturesFlag) != argv + argc;
     if (!standardInputReadable())
         return exitJudgeError;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -164,8 +163,7 @@ int writeStraight(const std::string& target, const std::string& bytes)
     return error;
 }
 
-} // namespace
-
+// The file open on the descriptor, told by shown in the line.
 Reading readDescriptorWithin(int fd, const std::string& shown, const ReadBound& bound, std::string& bytes)
 {
     struct stat info;
@@ -178,6 +176,8 @@ Reading readDescriptorWithin(int fd, const std::string& shown, const ReadBound& 
     }
     return bytes.size() > bound.most ? tooLarge(shown, bound) : Reading::Whole;
 }
+
+} // namespace
 
 Reading readWithin(const std::string& path, const ReadBound& bound, std::string& bytes)
 {

@@ -29,8 +29,9 @@
 #include <sys/types.h>
 #include <vector>
 
-// The largest file of a kind and how a person calls that kind: "a valid
-// test (3000 pairs of the longest lines)".
+// The largest file of a kind, and the words that say so in the line that
+// refuses a larger one: "the largest a valid test can be (3000 pairs of the
+// longest lines)".
 struct ReadBound {
     size_t most;
     std::string largest;
@@ -41,9 +42,6 @@ enum class Reading { Whole, TooLarge, Failed };
 // The file named on the command line, "-" being standard input, read whole
 // into bytes; TooLarge and Failed have said why.
 Reading readWithin(const std::string& path, const ReadBound& bound, std::string& bytes);
-
-// The same for a descriptor already open, told by shown in the line.
-Reading readDescriptorWithin(int fd, const std::string& shown, const ReadBound& bound, std::string& bytes);
 
 // The files a call reads or runs, by identity.
 class CallFiles {

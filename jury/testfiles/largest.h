@@ -33,9 +33,9 @@ constexpr size_t lineEnd = 2; // CR LF
 constexpr size_t header = digitsOf(INT32_MAX) + 1 + digitsOf(maxEventPairs) + lineEnd;
 constexpr size_t performer = digitsOf(maxPerformer);
 constexpr size_t wing = longer(leftWing, rightWing);
-constexpr size_t entrance =
+constexpr size_t entranceLine =
     entranceSign.length + 1 + performer + 1 + wing + 1 + longer(singsWord, silentWord) + lineEnd;
-constexpr size_t exit = exitSign.length + 1 + performer + 1 + wing + lineEnd;
+constexpr size_t exitLine = exitSign.length + 1 + performer + 1 + wing + lineEnd;
 
 // A reference plan, read as the checker reads an output: its two starting
 // counts and a value for each entrance, at most maxEventPairs, each a token
@@ -46,7 +46,8 @@ constexpr size_t token = ShortText::capacity, blanks = ShortText::capacity;
 
 } // namespace largest
 
-inline constexpr size_t largestTestBytes = largest::header + maxEventPairs * (largest::entrance + largest::exit);
+inline constexpr size_t largestTestBytes =
+    largest::header + maxEventPairs * (largest::entranceLine + largest::exitLine);
 inline constexpr size_t largestAnswerBytes = largest::planValues * (largest::blanks + largest::token) + largest::blanks;
 
 static_assert(largestTestBytes == 17 + 3000 * (12 + 10), "+ 1000 Л Д and - 1000 П, CR LF, under 2147483647 3000");
